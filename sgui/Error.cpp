@@ -1,0 +1,7 @@
+#include "sgui/Error.h"
+
+namespace sgui {
+
+Error::Error(const std::string& what) : std::runtime_error(what) {}
+
+} // namespace sgui

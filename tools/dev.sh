@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# One entry point for setting up, building, playing and testing.
+#   tools/dev.sh play          install what is missing, build release, start the game
+#   tools/dev.sh test          install what is missing, build debug, run every test
+#   tools/dev.sh build KIND    configure and build one of: release debug asan tsan fuzz bench
+#   tools/dev.sh fuzz [SECS]   build the fuzz targets and run each for SECS seconds (default 60)
+#   tools/dev.sh bench         build and run every benchmark
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {
+  local kind=$1 dir="$root/build/$1" args=()
+  case $kind in
+    release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+    debug)   args=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    asan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRENZEL_SANITIZE=ON) ;;
+    tsan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRENZEL_TSAN=ON) ;;
+    fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRENZEL_FUZZ=ON
+                   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+    bench)   args=(-DCMAKE_BUILD_TYPE=Release -DTRENZEL_BENCHMARKS=ON) ;;
+    *) echo "unknown build: $kind" >&2; exit 2 ;;
+  esac
+  cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+cmd=${1:-}
+case $cmd in
+  play)
+    "$root/tools/install-deps.sh"
+    build release
+    cd "$root/build/release/bin" && exec ./trenzel ;;
+  test)
+    "$root/tools/install-deps.sh"
+    build debug
+    cd "$root/build/debug" && ctest --output-on-failure -j "$jobs" ;;
+  build)
+    "$root/tools/install-deps.sh"
+    build "${2:?which build}" ;;
+  fuzz)
+    "$root/tools/install-deps.sh"
+    build fuzz
+    secs=${2:-60}
+    for f in "$root"/build/fuzz/fuzz/*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      mkdir -p "$root/build/fuzz/corpus/$name"
+      echo "== $name for ${secs}s"
+      "$f" -max_total_time="$secs" -print_final_stats=1 "$root/build/fuzz/corpus/$name" 2>&1 | tail -n 12
+    done ;;
+  bench)
+    "$root/tools/install-deps.sh"
+    build bench
+    for b in "$root"/build/bench/bench/*; do
+      [ -x "$b" ] && "$b"
+    done ;;
+  *) sed -n '2,8p' "$0"; exit 2 ;;
+esac

@@ -11,4 +11,10 @@ public:
     explicit Error(const std::string& what);
 };
 
+// A resource the toolkit needs (a font) could not be set up.
+class InitializeError : public Error {
+public:
+    explicit InitializeError(const std::string& what);
+};
+
 } // namespace sgui

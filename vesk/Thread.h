@@ -57,6 +57,7 @@ private:
 
 // notify() wakes at most one waiter and returns only after that waiter took the notification;
 // a notification with nobody waiting is lost. Callers keep their own flag and wait in a loop.
+// wait() releases the caller's mutex once, so the caller must hold it exactly once.
 class Condition {
 public:
     void wait(ScopedLock& lock);
@@ -69,35 +70,54 @@ private:
     Semaphore ack_;
 };
 
+// The operating-system thread behind an object. launch(), join(), kill() and getHandle() belong to
+// the owner's thread; isRunning(), wasKilled() and getId() may be read from anywhere, the body
+// included (getId() inside the body equals currentThreadId()).
 class Thread {
 public:
     using Handle = void*;
 
     Thread();
-    // A running thread is abandoned (kill()), never waited for.
+    // A thread still held (running or not yet joined) is abandoned (kill()), never waited for.
     virtual ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
     virtual Handle getHandle();
     virtual std::uint32_t getId();
+    // Returns once the new thread knows its id; leaves the handle null if no thread could be made.
+    // Does nothing while a thread is still held.
     virtual void launch();
     virtual int join();
-    // Abandons the thread: it ends on its own and delivers nothing to this object. A body that may
-    // outlive its object must keep what it touches after that point alive itself (a shared_ptr
-    // copied into a local at the start of run()).
+    // Abandons the thread: it ends on its own, its exit code is dropped and it writes nothing into
+    // this object. A thread let go before its body began never runs the body. A body that may
+    // outlive its object keeps everything it touches in a shared_ptr copied into a local at the
+    // start of run(), and its owner lets it go only after the body has taken that copy (the body
+    // can post a Semaphore kept in the same shared state).
     virtual void kill();
     virtual bool isRunning();
     virtual bool wasKilled();
     virtual int run();
 
 private:
+    // Shared by the object and its operating-system thread, so that the thread never writes into
+    // an object that was destroyed under it.
     struct Control;
-    static void entry(std::shared_ptr<Control> control, Thread* self);
+    struct Start;
+    static void* entry(void* start) noexcept;
     std::shared_ptr<Control> control_;
     Handle handle_ = nullptr;
-    std::atomic<std::uint32_t> id_{0};
     std::atomic<bool> killed_{false};
 };
+
+// The calling thread's id as SDL_ThreadID() gives it: the key of the per-thread tables.
+std::uint32_t currentThreadId();
+
+// The calling thread's handle, for setPreferredProcessor().
+Thread::Handle currentThreadHandle();
+
+// Keeps the thread on one processor (cpu counted from 0); a failure is ignored, the setting is
+// only a speed hint. Threads created later by that thread start with the same setting.
+void setPreferredProcessor(Thread::Handle thread, int cpu);
 
 } // namespace vesk

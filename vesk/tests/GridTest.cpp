@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_thread.h>
+
+#include <cmath>
+#include <future>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vesk/grid_structure3.h"
+
+using namespace vesk;
+
+namespace {
+
+using Grid = grid_structure3<int>;
+
+// The game's grid: 100 × 100 cells of 30 × 30 over (−1500 … 1500), one layer in z.
+class GameGrid : public testing::Test {
+protected:
+    GameGrid() { grid.setBounds(vector4::point(-1500, -1500, -1500), vector4::point(1500, 1500, 1500)); }
+
+    // A box of half size 1 around the centre of cell (x, y).
+    static Box inCell(int x, int y)
+    {
+        const float cx = -1500 + 30 * x + 15.0f, cy = -1500 + 30 * y + 15.0f;
+        return Box(vector4(cx + 1, cy + 1, 1), vector4(cx - 1, cy - 1, -1));
+    }
+
+    std::vector<int> walk(const Box& box)
+    {
+        std::vector<int> found;
+        Grid::Iterator& it = grid.query(box);
+        int o;
+        while (it.next(o))
+            found.push_back(o);
+        return found;
+    }
+
+    const Box everywhere{vector4(1e6f, 1e6f, 1e6f), vector4(-1e6f, -1e6f, -1e6f)};
+    Grid grid;
+};
+
+TEST_F(GameGrid, CellOfTruncatesTowardZero)
+{
+    const struct {
+        vector4 p;
+        int x, y, z;
+    } cases[] = {
+        {vector4::point(-1500, -1500, -1500), 0, 0, 0},
+        {vector4::point(0, 0, 0), 50, 50, 0},
+        {vector4::point(29.9f, 30, 1499), 50, 51, 0},
+        {vector4::point(1499.9f, -1470.1f, 0), 99, 0, 0},
+        {vector4::point(1500, 0, 1500), 100, 50, 1},
+        // Less than one cell below the origin still truncates to cell 0.
+        {vector4::point(-1510, -1529.9f, 0), 0, 0, 0},
+        {vector4::point(-1531, 0, 0), -1, 50, 0},
+    };
+    for (const auto& c : cases) {
+        const Grid::CellIndex i = grid.cellOf(c.p);
+        EXPECT_EQ(i.x, c.x) << c.p.x;
+        EXPECT_EQ(i.y, c.y) << c.p.y;
+        EXPECT_EQ(i.z, c.z) << c.p.z;
+    }
+}
+
+// Converting these quotients to int unchecked would be undefined.
+TEST_F(GameGrid, FarAndInvalidPointsLieOutside)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_GE(grid.cellOf(vector4::point(1e30f, 0, 0)).x, 100);
+    EXPECT_LT(grid.cellOf(vector4::point(-1e30f, 0, 0)).x, 0);
+    EXPECT_LT(grid.cellOf(vector4::point(nan, 0, 0)).x, 0);
+    grid.insert(1, Box(vector4(1e30f, 1e30f, 0), vector4(1e29f, 1e29f, 0)));
+    EXPECT_TRUE(walk(everywhere).empty());
+}
+
+TEST_F(GameGrid, BoxAcrossACellBorderIsInBothCells)
+{
+    // The border between cells 50 and 51 lies at x = 30.
+    grid.insert(7, Box(vector4(35, 5, 1), vector4(25, 1, -1)));
+    EXPECT_EQ(grid.getCell(50, 50, 0).objects, std::vector<int>{7});
+    EXPECT_EQ(grid.getCell(51, 50, 0).objects, std::vector<int>{7});
+    EXPECT_TRUE(grid.getCell(52, 50, 0).objects.empty());
+    EXPECT_TRUE(grid.getCell(50, 51, 0).objects.empty());
+    EXPECT_EQ(walk(Box(vector4(60, 10, 0), vector4(0, 0, 0))), (std::vector<int>{7, 7}));
+}
+
+TEST_F(GameGrid, BoxOutsideTheBoundsIsInNoCell)
+{
+    grid.insert(1, Box(vector4(1600, 10, 1), vector4(1540, 0, -1)));
+    grid.insert(2, Box(vector4(10, -1535, 1), vector4(0, -1560, -1)));
+    EXPECT_TRUE(walk(everywhere).empty());
+    EXPECT_TRUE(grid.getCell(100, 50, 0).objects.empty()); // the outside cell stays empty
+}
+
+TEST_F(GameGrid, BoxPartlyOutsideIsClippedToTheGrid)
+{
+    grid.insert(3, Box(vector4(1600, 1490, 0), vector4(1490, 1480, 0)));
+    EXPECT_EQ(grid.getCell(99, 99, 0).objects, std::vector<int>{3});
+    EXPECT_EQ(walk(everywhere), std::vector<int>{3});
+}
+
+TEST_F(GameGrid, QueryWalksYOuterThenXAscending)
+{
+    grid.insert(3, inCell(50, 51));
+    grid.insert(2, inCell(51, 50));
+    grid.insert(1, inCell(50, 50));
+    grid.insert(4, inCell(51, 51));
+    grid.insert(5, inCell(51, 51));
+    const Box range(vector4(45, 45, 0), vector4(15, 15, 0));
+    EXPECT_EQ(walk(range), (std::vector<int>{1, 2, 3, 4, 5}));
+
+    std::vector<int> visited;
+    grid.forEach(range, [&](int o) { visited.push_back(o); });
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5}));
+
+    EXPECT_EQ(walk(inCell(51, 51)), (std::vector<int>{4, 5}));
+}
+
+TEST_F(GameGrid, RemoveTakesTheFirstOccurrence)
+{
+    grid.insert(7, inCell(10, 10));
+    grid.insert(8, inCell(10, 10));
+    grid.insert(7, inCell(10, 10));
+    grid.remove(7, inCell(10, 10));
+    EXPECT_EQ(grid.getCell(10, 10, 0).objects, (std::vector<int>{8, 7}));
+    grid.remove(9, inCell(10, 10)); // absent: nothing happens
+    grid.remove(7, Box(vector4(1600, 1600, 0), vector4(1550, 1550, 0)));
+    EXPECT_EQ(grid.getCell(10, 10, 0).objects, (std::vector<int>{8, 7}));
+}
+
+TEST_F(GameGrid, CellsKnowTheirBoxAndCentre)
+{
+    const Grid::Cell& c = grid.getCell(50, 49, 0);
+    EXPECT_EQ(c.box, Box(vector4(30, 0, 1500), vector4(0, -30, -1500)));
+    EXPECT_EQ(c.center, vector4::point(15, -15, 0));
+}
+
+TEST_F(GameGrid, UnregisteredThreadCannotQuery)
+{
+    std::string message;
+    std::thread([&] {
+        try {
+            grid.getIterator();
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+    }).join();
+    EXPECT_EQ(message, "grid_structure3::getIterator()");
+}
+
+TEST_F(GameGrid, RegisteredThreadQueriesWithItsOwnIterator)
+{
+    grid.insert(1, inCell(0, 0));
+    grid.insert(2, inCell(99, 99));
+
+    std::promise<Grid::ThreadId> id;
+    std::promise<void> registered;
+    std::vector<int> workerFound;
+    std::thread worker([&] {
+        id.set_value(SDL_ThreadID());
+        registered.get_future().wait();
+        Grid::Iterator& it = grid.query(inCell(99, 99));
+        int o;
+        while (it.next(o))
+            workerFound.push_back(o);
+    });
+    grid.registerThread(id.get_future().get());
+
+    // The main thread's walk is not disturbed by the worker's.
+    Grid::Iterator& mine = grid.query(inCell(0, 0));
+    registered.set_value();
+    worker.join();
+    int o;
+    ASSERT_TRUE(mine.next(o));
+    EXPECT_EQ(o, 1);
+    EXPECT_FALSE(mine.next(o));
+    EXPECT_EQ(workerFound, std::vector<int>{2});
+}
+
+TEST(Grid, BeforeSetBoundsNothingIsStored)
+{
+    Grid grid;
+    grid.insert(1, Box(vector4(1, 1, 1)));
+    int o;
+    EXPECT_FALSE(grid.query(Box(vector4(10, 10, 10))).next(o));
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// The few operating-system services the programs need: processes, message boxes, sleeping,
+// calendar time, processor count and program file names. A port replaces only the source
+// file of this folder.
+
+#include <cstdint>
+#include <string>
+
+namespace vesk {
+
+// True when a running process's executable has the file name `name`, compared without path,
+// case-insensitively (ASCII letters) and as a whole string. False when the process list
+// cannot be read.
+bool isProcessRunning(const std::string& name);
+
+// Starts the program at `path` with no arguments and does not wait for it. No shell is
+// involved. False when it could not be started.
+bool startProgram(const std::string& path);
+
+enum class MessageKind { Ok, Information };
+
+// Shows a message (UTF-8) with a caption and an OK button and returns when it is closed. The
+// text always goes to standard error as well; a window appears only on a desktop with a
+// message tool at hand.
+void messageBox(const std::string& text, const std::string& caption,
+                MessageKind kind = MessageKind::Ok);
+
+// Asks a yes/no question. In a window where one can be shown, else on the terminal; with
+// neither, the answer is No.
+bool askYesNo(const std::string& text, const std::string& caption);
+
+void sleepMilliseconds(std::uint32_t ms);
+
+// Seconds since 1970-01-01 00:00 UTC.
+std::int64_t calendarSeconds();
+
+// Processors available to the program, at least 1.
+int processorCount();
+
+// The file name of a companion program on this system: "trenzel" here, "trenzel.exe" on
+// Windows.
+std::string programName(const std::string& base);
+
+} // namespace vesk

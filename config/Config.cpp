@@ -155,7 +155,7 @@ void Config::applyLine(const char* line)
         if ((v = afterKey(line, key)) && parseInt(v, n))
             target = n;
     };
-    auto port = [&](const char* key, std::uint16_t& target) {
+    auto port16 = [&](const char* key, std::uint16_t& target) {
         if ((v = afterKey(line, key)) && parseInt(v, n))
             target = static_cast<std::uint16_t>(static_cast<unsigned>(n) & 0xFFFFu);
     };
@@ -188,7 +188,7 @@ void Config::applyLine(const char* line)
     flag("update", update_);
     if ((v = afterKey(line, "thread")) && parseInt(v, n))
         thread_ = clampThread(n);
-    port("port", port_);
+    port16("port", port_);
     if ((v = afterKey(line, "bgm")) && parseInt(v, n))
         musicOff_ = n == 0;
     if ((v = afterKey(line, "se")) && parseInt(v, n))
@@ -211,7 +211,7 @@ void Config::applyLine(const char* line)
     number("threshold2", threshold2_);
     flag("hat", hat_);
     text("last_server", lastServer_);
-    port("last_port", lastPort_);
+    port16("last_port", lastPort_);
     text("webserver", webServer_);
 }
 

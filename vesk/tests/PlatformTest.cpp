@@ -81,12 +81,18 @@ protected:
     }
     void TearDown() override
     {
-        for (pid_t pid : processesOf(program_))
-            kill(pid, SIGKILL);
+        // Only a process still running our copy: the id may have been reused since.
+        for (pid_t pid : started_) {
+            std::error_code error;
+            fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+            if (!error && exe.string().rfind(dir_.string() + "/", 0) == 0)
+                kill(pid, SIGKILL);
+        }
         fs::remove_all(dir_);
     }
     fs::path dir_;
     fs::path program_;
+    std::vector<pid_t> started_; // killed at the end whatever the test did
 };
 
 TEST_F(StartedProgram, IsSeenWhileItRunsAndLeavesNoZombie)
@@ -109,8 +115,13 @@ TEST_F(StartedProgram, IsSeenWhileItRunsAndLeavesNoZombie)
 
     EXPECT_TRUE(eventually([&] { return vesk::isProcessRunning(withCase(name, std::toupper)); }));
     std::vector<pid_t> pids = processesOf(program_);
+    started_ = pids;
     ASSERT_EQ(pids.size(), 1u);
+    // A program whose file was replaced or removed while it runs still counts.
+    fs::remove(program_);
+    EXPECT_TRUE(vesk::isProcessRunning(name));
     kill(pids[0], SIGTERM);
+    started_.clear();
     close(fds[1]);
     // A zombie would still show its name through /proc/<pid>/comm.
     EXPECT_TRUE(eventually([&] { return !vesk::isProcessRunning(name); }));

@@ -240,6 +240,8 @@ void toStderr(const std::string& text, const std::string& caption)
 
 bool isProcessRunning(const std::string& name)
 {
+    if (name.empty())
+        return false;
     DIR* proc = opendir("/proc");
     if (!proc)
         return false;
@@ -247,6 +249,7 @@ bool isProcessRunning(const std::string& name)
     while (dirent* entry = readdir(proc)) {
         if (!isNumber(entry->d_name))
             continue;
+        // A process that ended during the walk has no name and matches nothing.
         if (sameName(processName(entry->d_name), name)) {
             found = true;
             break;

@@ -118,8 +118,8 @@ void SimplePolygonCollisionModel::computeNormals()
     normals_.clear();
     normals_.reserve(triangles_.size());
     for (const Triangle& t : triangles_) {
-        for (int i : t)
-            assert(i >= 0 && static_cast<std::size_t>(i) < vertices_.size());
+        assert(t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && static_cast<std::size_t>(t[0]) < vertices_.size() &&
+               static_cast<std::size_t>(t[1]) < vertices_.size() && static_cast<std::size_t>(t[2]) < vertices_.size());
         const vector4& v0 = vertices_[static_cast<std::size_t>(t[0])];
         const vector4& v1 = vertices_[static_cast<std::size_t>(t[1])];
         const vector4& v2 = vertices_[static_cast<std::size_t>(t[2])];

@@ -7,8 +7,6 @@
 // walks with its own iterator, registered beforehand, and no query writes to the grid or the
 // objects. A walk is only valid until the next insert or remove.
 
-#include <SDL/SDL_thread.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "vesk/Box.h"
+#include "vesk/Thread.h"
 #include "vesk/vector4.h"
 
 namespace vesk {
@@ -215,7 +214,7 @@ public:
     const vector4& getCellSize() const { return cellSize_; }
 
 private:
-    static ThreadId currentThread() { return SDL_ThreadID(); }
+    static ThreadId currentThread() { return currentThreadId(); }
 
     static int toCell(float p, float origin, float size)
     {

@@ -3,10 +3,14 @@
 //
 // The simulation reads these matrices (object frames, collision boxes, the screen projection of
 // the ship), so every machine of a network game must compute the same bits. Each operation below
-// follows the arithmetic of the GL/GLU call it is named after, in single precision and in a fixed
-// order; the build forbids fused multiply-adds and fast-math. Only two steps use double: the sine
-// and cosine of rotations and of the field of view (computed in double and rounded to float, as
-// GL does), and the screen projection, which works in double exactly like gluProject.
+// follows the arithmetic of the GL/GLU call it is named after (Mesa's, operation for operation),
+// in single precision and in a fixed order; the build forbids fused multiply-adds and fast-math.
+// Double is used in three places only:
+// - the sine and cosine of a rotation angle, computed in double and rounded to float. Mesa takes
+//   sinf of the angle rounded to float instead, which differs in the last bit about one time in
+//   ten; double rounded to float hides the last-bit differences between C libraries.
+// - gluPerspective's cotangent and depth terms, in double as GLU computes them.
+// - the screen projection, in double exactly like gluProject.
 
 #include "vesk/vector4.h"
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL/SDL_thread.h>
-
 #include <cmath>
 #include <future>
 #include <limits>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "vesk/Thread.h"
 #include "vesk/grid_structure3.h"
 
 using namespace vesk;
@@ -162,7 +161,7 @@ TEST_F(GameGrid, RegisteredThreadQueriesWithItsOwnIterator)
     std::promise<void> registered;
     std::vector<int> workerFound;
     std::thread worker([&] {
-        id.set_value(SDL_ThreadID());
+        id.set_value(currentThreadId());
         registered.get_future().wait();
         Grid::Iterator& it = grid.query(inCell(99, 99));
         int o;

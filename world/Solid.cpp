@@ -1,6 +1,10 @@
 #include "world/Solid.h"
 
+#include "vesk/CollisionDetector.h"
+#include "vesk/CollisionModel.h"
 #include "vesk/vector4.h"
+#include "world/IMessageServer.h"
+#include "world/World.h"
 
 namespace trenzel {
 
@@ -23,7 +27,35 @@ bool Solid::call(const std::string& name, const boost::any& argument)
 
 unsigned Solid::getKind() { return SOLID; }
 
-void Solid::collide() {}
+void Solid::collide()
+{
+    World* world = World::current();
+    vesk::ICollisionModel* model = getCollisionModel();
+    if (!world || !model)
+        return;
+    IMessageServer* server = getMessageServer();
+    const float volume = getVolume();
+    const unsigned group = getGroup();
+    vesk::CollisionDetector detector;
+    // Only larger ids: each pair is found once, by its smaller id.
+    for (GameObject* candidate : world->getSolidsNear(model->getBoundingBox(), getId())) {
+        // The grid holds solids only.
+        Solid* other = static_cast<Solid*>(candidate);
+        if (group != 0 && other->getGroup() == group)
+            continue;
+        vesk::ICollisionModel* otherModel = other->getCollisionModel();
+        // The smaller model is tested against the larger first; every normal the detector gives
+        // points from its first model toward its second, and each party must see the normal
+        // pointing from the other toward itself.
+        if (other->getVolume() > volume && detector.detect(model, otherModel)) {
+            server->sendCollide(this, other, detector.getPosition(), detector.getNormal(), detector.getDepth());
+            server->sendCollide(other, this, detector.getPosition(), -detector.getNormal(), detector.getDepth());
+        } else if (detector.detect(otherModel, model)) {
+            server->sendCollide(this, other, detector.getPosition(), -detector.getNormal(), detector.getDepth());
+            server->sendCollide(other, this, detector);
+        }
+    }
+}
 
 vesk::vector4 Solid::getCenter() { return getPosition(); }
 

@@ -1,22 +1,34 @@
 #pragma once
-// The registry of a game's objects and the parts of its step that walk them: objects are
-// processed in ascending id, and collide messages reach their receivers in sender-id order.
+// The registry of a game's objects, its spatial grid and its collision threads, and the parts of
+// the step that walk them. Objects are processed in ascending id and collide messages reach their
+// receivers in sender-id order, so a step gives the same result with any number of threads.
 // The game drives these parts in the order of its step.
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "vesk/Box.h"
+#include "vesk/grid_structure3.h"
 
 namespace trenzel {
 
 class CollideMessage;
+class CollisionThread;
 class GameObject;
+class Solid;
 
 class World {
 public:
-    // Becomes the current world; a second one raises "World::World()".
-    World();
-    // Finishes the world if that was not done, drops every message pool but the main thread's
-    // and stops being the current world.
+    using Grid = vesk::grid_structure3<GameObject*, std::vector<GameObject*>>;
+
+    // threads is the "thread" setting: 1 collides on the main thread, n starts n − 1 collision
+    // threads (at most 7). Becomes the current world; a second one raises "World::World()".
+    explicit World(int threads = 1);
+    // Stops the threads, finishes the world if that was not done, drops every message pool but
+    // the calling thread's and stops being the current world.
     virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -30,28 +42,55 @@ public:
     GameObject* findObject(unsigned id) const;
     const std::map<unsigned, GameObject*>& getObjects() const { return objects_; }
 
+    // The solids whose grid cells meet the box (or the sphere's box), with an id greater than id,
+    // once each, in ascending id. The list is the calling thread's and lasts until its next query.
+    const std::vector<GameObject*>& getSolidsNear(const vesk::Box& box, unsigned id);
+    const std::vector<GameObject*>& getSolidsNear(const vesk::vector4& center, float radius, unsigned id);
+
     // Queues the message on its receiver at once, or during the collision phase keeps it in the
     // calling thread's buffer until deliverCollisions.
     void pushCollideMessage(CollideMessage* message);
 
-    // The parts of one step, in this order:
+    int getThreadCount() const { return static_cast<int>(threads_.size()); }
+    // In thread-id order.
+    CollisionThread* getThread(int i) const { return threads_[i]; }
+    const Grid& getGrid() const { return grid_; }
+
+    // The parts of one step, in this order (the game adds its own between them):
+    // waits for the collision threads and queues their messages, merged in sender-id order;
     void deliverCollisions();
-    // Sends every object an update and lets it handle its queue, in ascending id; objects killed
-    // on the way leave the registry.
+    // sends every object an update and lets it handle its queue, in ascending id, taking solids
+    // out of the grid before and putting them back after; killed objects leave the registry;
     void walkObjects();
-    // Deletes the objects killed in the previous step.
+    // deletes the objects killed in the previous step;
     void releaseDead();
+    // (the game rewinds the message server here) lets every solid test its neighbours, on the
+    // main thread or dealt out to the collision threads, which work until deliverCollisions.
     void collisionPhase();
     // All of the above, with the message server's rewind before the collision phase.
     void step();
 
-    // Kills and deletes every object.
+    // Stops the collision threads, kills and deletes every object. Later phases run on the main
+    // thread.
     void finish();
 
 private:
+    void insertIntoGrid(Solid* solid);
+    void removeFromGrid(Solid* solid);
+
     std::map<unsigned, GameObject*> objects_;
     std::vector<GameObject*> dead_;
     std::vector<GameObject*> prevDead_;
+    Grid grid_;
+    // The box each solid was entered with, so that it leaves exactly the cells it is in even if
+    // its model changed meanwhile.
+    std::unordered_map<unsigned, vesk::Box> gridBoxes_;
+    // Per-thread neighbour lists; only the constructor adds threads.
+    std::map<std::uint32_t, std::vector<GameObject*>> candidates_;
+    std::map<std::uint32_t, std::unique_ptr<CollisionThread>> threadMap_;
+    std::vector<CollisionThread*> threads_;
+    std::vector<CollideMessage*> merged_;
+    std::vector<std::uint64_t> order_;
     // Collide messages go straight to their receivers (true) or into per-thread buffers.
     bool deliverNow_ = true;
 };

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "vesk/Object.h"
+#include "world/CollisionThread.h"
+#include "world/MessageServer.h"
+#include "world/World.h"
+#include "world/tests/Bodies.h"
+
+namespace trenzel {
+namespace {
+
+using test::Ball;
+using test::Block;
+using test::Body;
+using vesk::vector4;
+
+vector4 point(float x, float y, float z = 0) { return vector4(x, y, z, 1); }
+
+// A world on the main thread (or with collision threads) whose objects are registered bodies.
+class CollisionTest : public ::testing::Test {
+protected:
+    CollisionTest() : server_(new MessageServer) { setMessageServer(server_.get()); }
+    ~CollisionTest() override
+    {
+        world_.reset();
+        setMessageServer(nullptr);
+    }
+
+    void makeWorld(int threads = 1) { world_ = std::make_unique<World>(threads); }
+
+    template <class T>
+    T* add(T* body)
+    {
+        world_->registerObject(body);
+        return body;
+    }
+
+    // One step: the bodies enter the grid, collide, and their messages are queued.
+    void collideOnce()
+    {
+        world_->deliverCollisions();
+        world_->walkObjects();
+        world_->releaseDead();
+        server_->rewind();
+        world_->collisionPhase();
+        world_->deliverCollisions();
+    }
+
+    static std::vector<unsigned> ids(const std::vector<GameObject*>& objects)
+    {
+        std::vector<unsigned> out;
+        for (GameObject* o : objects)
+            out.push_back(o->getId());
+        return out;
+    }
+
+    static std::vector<const CollideMessage*> collides(Body* b)
+    {
+        std::vector<const CollideMessage*> out;
+        for (Message* m : b->getMessages())
+            if (m->getKind() == Message::COLLIDE)
+                out.push_back(static_cast<CollideMessage*>(m));
+        return out;
+    }
+
+    vesk::Ref<MessageServer> server_;
+    std::unique_ptr<World> world_;
+};
+
+TEST_F(CollisionTest, NeighboursComeOnceEachAboveTheGivenIdInIdOrder)
+{
+    makeWorld();
+    // 30-unit cells from −1500: the block spans four cells around the corner (0, 0).
+    Block* straddling = add(new Block(point(0, 0), vector4(20, 20, 5, 0)));
+    Ball* near = add(new Ball(point(10, -10), 5));
+    Ball* far = add(new Ball(point(600, 600), 5));
+    Ball* outside = add(new Ball(point(-2500, 0), 5)); // beyond the grid: in no cell
+    world_->walkObjects();
+
+    const vesk::Box around(point(-50, -50, -50), point(50, 50, 50));
+    EXPECT_EQ(ids(world_->getSolidsNear(around, 0)), (std::vector<unsigned>{straddling->getId(), near->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsNear(around, straddling->getId())), (std::vector<unsigned>{near->getId()}));
+    EXPECT_TRUE(world_->getSolidsNear(around, near->getId()).empty());
+    EXPECT_EQ(ids(world_->getSolidsNear(point(600, 610), 20, 0)), (std::vector<unsigned>{far->getId()}));
+    EXPECT_TRUE(world_->getSolidsNear(point(-2500, 0), 100, 0).empty());
+    (void)outside;
+}
+
+TEST_F(CollisionTest, GridFollowsMovesAndForgetsTheKilled)
+{
+    makeWorld();
+    Ball* b = add(new Ball(point(0, 0), 5));
+    world_->walkObjects();
+    b->velocity_ = vector4(300, 0, 0, 0);
+    world_->walkObjects(); // moves during its update, re-enters at (300, 0)
+    EXPECT_TRUE(world_->getSolidsNear(point(0, 0), 10, 0).empty());
+    EXPECT_EQ(world_->getSolidsNear(point(300, 0), 10, 0).size(), 1u);
+
+    server_->sendKill(nullptr, b);
+    world_->walkObjects();
+    EXPECT_TRUE(world_->getSolidsNear(point(300, 0), 10, 0).empty());
+    EXPECT_EQ(world_->getSolidsNear(point(600, 0), 10, 0).size(), 0u);
+}
+
+// A sphere pushing into the +x face of an unrotated box, whoever is older and whoever is larger.
+struct FaceCase {
+    const char* name;
+    bool ballFirst;
+    float boxHalf; // the box is the larger model unless it is small
+};
+
+class FaceHitTest : public CollisionTest, public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FaceHitTest, EachPartySeesTheNormalComingFromTheOther)
+{
+    makeWorld();
+    const float half = GetParam().boxHalf;
+    const float r = 2;
+    const vector4 c = point(half + 1.5f, 0.25f);
+    Ball* ball = nullptr;
+    Block* block = nullptr;
+    if (GetParam().ballFirst)
+        ball = add(new Ball(c, r));
+    block = add(new Block(point(0, 0), vector4(half, half, half, 0)));
+    if (!ball)
+        ball = add(new Ball(c, r));
+    collideOnce();
+
+    const auto toBox = collides(block);
+    const auto toBall = collides(ball);
+    ASSERT_EQ(toBox.size(), 1u);
+    ASSERT_EQ(toBall.size(), 1u);
+    EXPECT_EQ(toBox[0]->getFrom(), ball);
+    EXPECT_EQ(toBall[0]->getFrom(), block);
+    EXPECT_EQ(toBox[0]->getNormal(), vector4(-1, 0, 0, 0));
+    EXPECT_EQ(toBall[0]->getNormal().x, 1);
+    EXPECT_EQ(toBall[0]->getNormal().w, 0);
+    EXPECT_FLOAT_EQ(toBox[0]->getDepth(), (half + r) - c.x);
+    EXPECT_EQ(toBall[0]->getDepth(), toBox[0]->getDepth());
+    EXPECT_EQ(toBall[0]->getPosition(), toBox[0]->getPosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, FaceHitTest,
+                         ::testing::Values(FaceCase{"BallOlderBoxLarger", true, 10},
+                                           FaceCase{"BoxOlderBoxLarger", false, 10},
+                                           FaceCase{"BallOlderBoxSmaller", true, 1},
+                                           FaceCase{"BoxOlderBoxSmaller", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollisionTest, SharedNonZeroGroupNeverCollides)
+{
+    makeWorld();
+    struct Case {
+        const char* name;
+        bool share;
+        unsigned group; // used when shared
+        size_t messages;
+    } cases[] = {{"own groups", false, 0, 1}, {"shared group", true, 7, 0}, {"both group 0", true, 0, 1}};
+    float x = -1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ball* a = add(new Ball(point(x, 0), 5));
+        Ball* b = add(new Ball(point(x + 4, 0), 5));
+        if (c.share) {
+            a->setGroup(c.group);
+            EXPECT_TRUE(b->call("setGroup", c.group));
+        }
+        collideOnce();
+        EXPECT_EQ(collides(a).size(), c.messages);
+        EXPECT_EQ(collides(b).size(), c.messages);
+        x += 200;
+    }
+}
+
+TEST_F(CollisionTest, TouchingSpheresDoNotCollide)
+{
+    makeWorld();
+    Ball* a = add(new Ball(point(0, 0), 5));
+    Ball* b = add(new Ball(point(10, 0), 5));
+    collideOnce();
+    EXPECT_TRUE(collides(a).empty());
+    EXPECT_TRUE(collides(b).empty());
+}
+
+TEST_F(CollisionTest, ThreadsHoldMessagesUntilDeliveryThenQueueBySender)
+{
+    makeWorld(4);
+    ASSERT_EQ(world_->getThreadCount(), 3);
+    // A hub hit by eight older and younger neighbours; the dealing puts them on all threads.
+    std::vector<Ball*> balls;
+    for (int i = 0; i < 4; ++i)
+        balls.push_back(add(new Ball(point(-8.0f + i, 3), 4)));
+    Ball* hub = add(new Ball(point(0, 0), 6));
+    for (int i = 0; i < 4; ++i)
+        balls.push_back(add(new Ball(point(-8.0f + i, -3), 4)));
+    world_->deliverCollisions();
+    world_->walkObjects();
+    server_->rewind();
+    world_->collisionPhase();
+    for (CollisionThread* t : {world_->getThread(0), world_->getThread(1), world_->getThread(2)})
+        t->wait();
+    EXPECT_TRUE(collides(hub).empty()); // buffered, not queued
+    world_->deliverCollisions();
+
+    const auto got = collides(hub);
+    ASSERT_EQ(got.size(), 8u);
+    for (std::size_t i = 1; i < got.size(); ++i)
+        EXPECT_LT(got[i - 1]->getFrom()->getId(), got[i]->getFrom()->getId());
+    // The workers sent from their own pools.
+    EXPECT_EQ(server_->getPoolSize<CollideMessage>(), 0u);
+}
+
+TEST_F(CollisionTest, FailureOnACollisionThreadReachesTheStep)
+{
+    struct Faulty : Ball {
+        using Ball::Ball;
+        void collide() override { throw std::runtime_error("Faulty::collide()"); }
+    };
+    makeWorld(2);
+    add(new Faulty(point(0, 0), 5));
+    world_->walkObjects();
+    world_->collisionPhase();
+    try {
+        world_->deliverCollisions();
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Faulty::collide()");
+    }
+    // The thread carries on with the next phase.
+    world_->collisionPhase();
+    EXPECT_THROW(world_->deliverCollisions(), std::runtime_error);
+}
+
+} // namespace
+} // namespace trenzel

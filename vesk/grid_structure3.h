@@ -8,6 +8,7 @@
 // objects. A walk is only valid until the next insert or remove.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -216,9 +217,12 @@ public:
 private:
     static ThreadId currentThread() { return currentThreadId(); }
 
-    static int toCell(float p, float origin, float size)
+    // Truncated toward zero (cellOf) or floored (ranges).
+    static int toCell(float p, float origin, float size, bool floored = false)
     {
         float q = (p - origin) / size;
+        if (floored)
+            q = std::floor(q);
         if (!(q > -1.0e9f))
             q = -1.0e9f;
         if (q > 1.0e9f)
@@ -231,11 +235,19 @@ private:
         return static_cast<std::size_t>(x + (z + y * nz_) * nx_);
     }
 
-    // cellOf(minimum) to cellOf(maximum), clipped to the grid (empty when entirely outside).
+    // The cells from the box's minimum to its maximum, clipped to the grid (empty when entirely
+    // outside). Floored, not truncated: a box less than a cell below the origin would otherwise
+    // land in cell 0.
+    CellIndex rangeCellOf(const vector4& p) const
+    {
+        return CellIndex{toCell(p.x, origin_.x, cellSize_.x, true), toCell(p.y, origin_.y, cellSize_.y, true),
+                         toCell(p.z, origin_.z, cellSize_.z, true)};
+    }
+
     void range(const Box& box, CellIndex& from, CellIndex& to) const
     {
-        from = cellOf(box.minimum());
-        to = cellOf(box.maximum());
+        from = rangeCellOf(box.minimum());
+        to = rangeCellOf(box.maximum());
         from.x = std::max(from.x, 0);
         from.y = std::max(from.y, 0);
         from.z = std::max(from.z, 0);

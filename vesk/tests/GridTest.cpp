@@ -92,8 +92,26 @@ TEST_F(GameGrid, BoxOutsideTheBoundsIsInNoCell)
 {
     grid.insert(1, Box(vector4(1600, 10, 1), vector4(1540, 0, -1)));
     grid.insert(2, Box(vector4(10, -1535, 1), vector4(0, -1560, -1)));
+    // Less than one cell below the origin: truncating would put these into the cells of row or
+    // column 0.
+    grid.insert(3, Box(vector4(-1505, 10, 1), vector4(-1510, 0, -1)));
+    grid.insert(4, Box(vector4(10, -1500.5f, 1), vector4(0, -1529, -1)));
+    grid.insert(5, Box(vector4(-1505, -1505, 1), vector4(-1510, -1510, -1)));
     EXPECT_TRUE(walk(everywhere).empty());
     EXPECT_TRUE(grid.getCell(100, 50, 0).objects.empty()); // the outside cell stays empty
+    EXPECT_TRUE(grid.getCell(0, 0, 0).objects.empty());
+    // Removing with the same box finds nothing to take and changes nothing.
+    grid.remove(3, Box(vector4(-1505, 10, 1), vector4(-1510, 0, -1)));
+    EXPECT_TRUE(walk(everywhere).empty());
+}
+
+TEST_F(GameGrid, BoxReachingInFromBelowTheOriginIsInTheFirstCell)
+{
+    grid.insert(6, Box(vector4(-1490, -1495, 1), vector4(-1510, -1520, -1)));
+    EXPECT_EQ(grid.getCell(0, 0, 0).objects, std::vector<int>{6});
+    EXPECT_EQ(walk(everywhere), std::vector<int>{6});
+    grid.remove(6, Box(vector4(-1490, -1495, 1), vector4(-1510, -1520, -1)));
+    EXPECT_TRUE(walk(everywhere).empty());
 }
 
 TEST_F(GameGrid, BoxPartlyOutsideIsClippedToTheGrid)

@@ -1,0 +1,206 @@
+// TRENZEL_TEST_DISPLAY
+// Draws a panel, a dialog and Japanese and ASCII text into a real window, reads the frame back,
+// writes it to "sgui_render.png" and checks pixels where each part must and must not draw.
+
+#include "sgui/App.h"
+#include "sgui/Dialog.h"
+#include "sgui/Drawing.h"
+#include "sgui/Font.h"
+#include "sgui/Panel.h"
+#include "sgui/View.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace sgui;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(Rgb a, Rgb c) { return a.r == c.r && a.g == c.g && a.b == c.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, Rgb c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+constexpr Rgb black{0, 0, 0};
+constexpr Rgb red{255, 0, 0};
+constexpr Rgb green{0, 255, 0};
+constexpr Rgb blue{0, 0, 255};
+constexpr Rgb yellow{255, 255, 0};
+constexpr Rgb magenta{255, 0, 255};
+
+// The frame, top row first.
+class Frame {
+public:
+    Frame(int width, int height) : width_(width), height_(height), pixels_(width * height * 3)
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        std::vector<unsigned char> bottomUp(pixels_.size());
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&bottomUp[(height - 1 - y) * width * 3], width * 3, &pixels_[y * width * 3]);
+    }
+    Rgb at(int x, int y) const
+    {
+        const unsigned char* p = &pixels_[(y * width_ + x) * 3];
+        return Rgb{p[0], p[1], p[2]};
+    }
+    // Pixels in [x0, x1) x [y0, y1) that are not black.
+    int litIn(int x0, int y0, int x1, int y1) const
+    {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!(at(x, y) == black))
+                    ++lit;
+        return lit;
+    }
+    bool writePng(const char* path) const
+    {
+        FILE* file = std::fopen(path, "wb");
+        if (!file)
+            return false;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            std::fclose(file);
+            return false;
+        }
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height_; ++y)
+            png_write_row(png, &pixels_[y * width_ * 3]);
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return std::fclose(file) == 0;
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<unsigned char> pixels_;
+};
+
+class TextWindow : public Window {
+public:
+    TextWindow(Window* parent, Point position, Point size, const std::wstring& text)
+        : Window(parent, position, size, text) {}
+    void draw() override
+    {
+        setColor(getForegroundColor());
+        drawText(getText(), getRect(), ALIGN_LEFT | ALIGN_TOP);
+        setColor(Color(1, 1, 1, 1));
+    }
+};
+
+Panel* solid(Window* parent, Point position, Point size, Color color)
+{
+    auto* panel = new Panel(parent, position, size);
+    panel->setBackgroundColor(color);
+    panel->setBorderColor(color);
+    return panel;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    App app{0, nullptr};
+};
+
+TEST_F(RenderTest, PanelDialogAndTextDrawWhereTheyBelong)
+{
+    View* view = new View(Point(640, 480), "sgui render test", Point(640, 480), false);
+    ASSERT_EQ(view, app.getView());
+    ASSERT_NE(nullptr, app.getDefaultFont()) << "no default font";
+    Font big(app.getDefaultFontPath(), 24);
+
+    // A panel with a child that reaches beyond it: the child is cut at the panel's edge.
+    Panel* panel = solid(view, Point(20, 20), Point(200, 120), Color(0, 0, 1, 1));
+    panel->setBorderColor(Color(1, 1, 1, 1));
+    solid(panel, Point(150, 80), Point(200, 100), Color(1, 0, 1, 1));
+
+    auto* dialog = new Dialog(nullptr, Point(260, 40), Point(340, 200),
+                              L"\u30c0\u30a4\u30a2\u30ed\u30b0 dialog", 0,
+                              DIALOG_MOVABLE | DIALOG_CLOSE_BUTTON);
+    dialog->setBackgroundColor(Color(0, 0.5f, 0, 1));
+    auto* inDialog = new TextWindow(dialog, Point(10, 40), Point(320, 60),
+                                    L"\u65e5\u672c\u8a9e\u306e\u6587\u5b57 and ASCII");
+    inDialog->setFont(&big);
+
+    auto* text = new TextWindow(view, Point(20, 300), Point(300, 40),
+                                L"\u65e5\u672c\u8a9e ASCII text");
+    text->setFont(&big);
+
+    // Hidden with its subtree.
+    Panel* hidden = solid(view, Point(400, 300), Point(100, 100), Color(1, 0, 0, 1));
+    solid(hidden, Point(10, 10), Point(50, 50), Color(0, 1, 0, 1));
+    hidden->setVisible(false);
+
+    // Yellow draws last for its higher order although it comes first in the tree; red and
+    // green have equal orders and keep tree order.
+    solid(view, Point(140, 420), Point(60, 50), Color(1, 1, 0, 1))->setDrawOrder(2);
+    solid(view, Point(20, 420), Point(100, 50), Color(1, 0, 0, 1));
+    solid(view, Point(70, 420), Point(100, 50), Color(0, 1, 0, 1));
+
+    app.processEvents();
+    view->drawWindows();
+    const Frame frame(640, 480);
+    ASSERT_TRUE(frame.writePng("sgui_render.png"));
+
+    EXPECT_EQ(blue, frame.at(100, 60));
+    EXPECT_EQ(magenta, frame.at(200, 120));  // the child inside its panel
+    EXPECT_EQ(black, frame.at(250, 120));    // ... and not beyond it
+    EXPECT_GT(frame.litIn(19, 55, 24, 65), 0); // the panel's white outline
+
+    const Rgb body = frame.at(400, 200); // the dialog's half green
+    EXPECT_TRUE(body.r == 0 && body.b == 0 && body.g >= 127 && body.g <= 128) << body;
+    EXPECT_GT(frame.litIn(300, 63, 500, 66), 150);   // the title bar's line
+    EXPECT_GT(frame.litIn(264, 44, 400, 62), 40);    // the caption
+    EXPECT_GT(frame.litIn(270, 80, 590, 140), 200);  // text in the dialog
+
+    // "日本語 ASCII text" at size 24 is 3 x 24 + 11 x 12 = 204 wide.
+    const int textPixels = frame.litIn(20, 300, 224, 330);
+    EXPECT_GT(textPixels, 500);
+    EXPECT_EQ(0, frame.litIn(230, 300, 320, 340));
+    EXPECT_EQ(0, frame.litIn(20, 330, 320, 340));
+    // The Japanese part alone is lit too.
+    EXPECT_GT(frame.litIn(20, 300, 92, 330), 250);
+
+    EXPECT_EQ(black, frame.at(450, 350)); // the hidden panel
+    EXPECT_EQ(black, frame.at(420, 320)); // and its child
+
+    EXPECT_EQ(red, frame.at(45, 445));
+    EXPECT_EQ(green, frame.at(95, 445));
+    EXPECT_EQ(yellow, frame.at(155, 445));
+    EXPECT_EQ(yellow, frame.at(190, 445));
+}
+
+TEST_F(RenderTest, SmallerWindowScalesTheLogicalScreen)
+{
+    View* view = new View(Point(320, 240), "sgui render test", Point(640, 480), false);
+    EXPECT_EQ(Point(2, 2), view->getScale());
+    EXPECT_EQ(Point(640, 480), view->getSize());
+    EXPECT_EQ(Point(100, 50), view->toLogical(Point(50, 25)));
+    EXPECT_EQ(Point(50, 25), view->toPixels(Point(100, 50)));
+    solid(view, Point(320, 240), Point(320, 240), Color(0, 0, 1, 1));
+    view->drawWindows();
+    const Frame frame(320, 240);
+    frame.writePng("sgui_render_scaled.png");
+    EXPECT_EQ(blue, frame.at(240, 180));
+    EXPECT_EQ(blue, frame.at(163, 123));
+    EXPECT_EQ(black, frame.at(157, 117));
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // Test support: an application without a display (SDL's dummy video driver) that records what
 // reaches afterEvent, and windows that record the events they are asked about.
 
+#include "SanitizerSuppressions.h"
+
 #include "sgui/App.h"
 #include "sgui/Dispatcher.h"
 #include "sgui/Event.h"

@@ -19,6 +19,13 @@
 
 using namespace sgui;
 
+// Mesa and X11 keep allocations until exit, in modules unloaded by then, so no suppression can
+// name them: leak checks stay with the headless tests.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace {
 
 struct Rgb {

@@ -114,10 +114,20 @@ TEST_F(DispatcherTest, RaiseMovesTheSubtreeToTheFrontOfEveryList)
     first.subscribe(EVENT_MOUSE_MOVE);
     late.subscribe(EVENT_MOUSE_DOWN); // newest: first in its list before the raise
 
-    // Raised from inside a handler: the rest of that event keeps the old order.
-    late.action = [&](Event*) { dialog.raise(); };
+    // Raised from inside a handler: the rest of that event keeps the old order, the next event
+    // of the same pass sees the new one.
+    bool raised = false;
+    late.action = [&](Event*) {
+        if (raised)
+            return;
+        raised = true;
+        dialog.raise();
+        late.post(new Event(EVENT_MOUSE_DOWN));
+    };
     postAndDispatch(new Event(EVENT_MOUSE_DOWN));
-    EXPECT_EQ((std::vector<std::string>{"late", "dialog", "other"}), names(log));
+    EXPECT_EQ((std::vector<std::string>{"late", "dialog", "other",
+                                        "second", "grandchild", "first", "dialog", "late", "other"}),
+              names(log));
 
     // The last queued descendant first, the raised window after its descendants, then the rest,
     // in every list that exists, subscribed or not.

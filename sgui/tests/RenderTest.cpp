@@ -210,4 +210,23 @@ TEST_F(RenderTest, SmallerWindowScalesTheLogicalScreen)
     EXPECT_EQ(black, frame.at(157, 117));
 }
 
+TEST_F(RenderTest, WithoutAFontTheViewSaysSoAndDrawsEverythingButText)
+{
+    app.setDefaultFontPath("/nonexistent/meiryo.ttc");
+    testing::internal::CaptureStderr();
+    View* view = new View(Point(640, 480), "sgui render test", Point(640, 480), false);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, message.find("Font::Font()")) << message;
+    EXPECT_EQ(nullptr, app.getDefaultFont());
+
+    auto* dialog = new Dialog(view, Point(100, 100), Point(300, 200), L"caption", 0, DIALOG_MOVABLE);
+    dialog->setBackgroundColor(Color(0, 0, 1, 1));
+    new TextWindow(view, Point(100, 400), Point(300, 40), L"text");
+    view->drawWindows();
+    const Frame frame(640, 480);
+    EXPECT_EQ(blue, frame.at(250, 200));
+    EXPECT_EQ(blue, frame.at(150, 112)); // where the caption would be
+    EXPECT_EQ(0, frame.litIn(100, 400, 400, 440));
+}
+
 } // namespace

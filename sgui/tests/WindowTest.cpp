@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace sgui;
 using namespace sguitest;
 
@@ -128,6 +130,25 @@ TEST_F(WindowTest, DrawListSkipsHiddenSubtreesAndKeepsTreeOrderAmongEqualOrders)
     for (Window* w : View::collectDrawList(root))
         order.push_back(w->getText());
     EXPECT_EQ((std::vector<std::wstring>{L"low", L"a", L"a1", L"b", L"c", L"top"}), order);
+}
+
+TEST_F(WindowTest, ManyEqualDrawOrdersKeepTreeOrder)
+{
+    // Enough windows that an unstable sort would reorder them.
+    std::vector<std::unique_ptr<Window>> windows;
+    for (int i = 0; i < 60; ++i) {
+        windows.push_back(std::make_unique<Window>(&root, Point(), Point(), L"", i));
+        windows.back()->setDrawOrder(static_cast<float>((i * 7) % 3));
+    }
+    const std::vector<Window*> order = View::collectDrawList(root);
+    ASSERT_EQ(60u, order.size());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const Window& a = *order[i - 1];
+        const Window& b = *order[i];
+        ASSERT_TRUE(a.getDrawOrder() < b.getDrawOrder() ||
+                    (a.getDrawOrder() == b.getDrawOrder() && a.getID() < b.getID()))
+            << i;
+    }
 }
 
 TEST_F(WindowTest, PanelResizeTellsTheParent)

@@ -1,6 +1,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -159,13 +160,21 @@ void World::removeFromGrid(Solid* solid)
 
 void World::walkObjects()
 {
+    using Clock = std::chrono::steady_clock;
     IMessageServer* server = getMessageServer();
     // Objects registered during the walk have larger ids, so they are processed in this walk.
     for (auto it = objects_.begin(); it != objects_.end();) {
         GameObject* o = it->second;
         Solid* solid = toSolid(o);
-        if (solid)
-            removeFromGrid(solid);
+        if (solid) {
+            if (gridTime_) {
+                const Clock::time_point t = Clock::now();
+                removeFromGrid(solid);
+                *gridTime_ += std::chrono::duration<double>(Clock::now() - t).count();
+            } else {
+                removeFromGrid(solid);
+            }
+        }
         server->sendUpdate(nullptr, o);
         o->processMessages();
         if (o->isKilled()) {
@@ -173,8 +182,15 @@ void World::walkObjects()
             it = objects_.erase(it);
             continue;
         }
-        if (solid)
-            insertIntoGrid(solid);
+        if (solid) {
+            if (gridTime_) {
+                const Clock::time_point t = Clock::now();
+                insertIntoGrid(solid);
+                *gridTime_ += std::chrono::duration<double>(Clock::now() - t).count();
+            } else {
+                insertIntoGrid(solid);
+            }
+        }
         ++it;
     }
 }

@@ -74,6 +74,10 @@ public:
     // thread.
     void finish();
 
+    // From now on walkObjects adds the wall-clock seconds of its grid updates here (for
+    // profiling only); null stops.
+    void setGridTime(double* seconds) { gridTime_ = seconds; }
+
 private:
     void insertIntoGrid(Solid* solid);
     void removeFromGrid(Solid* solid);
@@ -93,6 +97,7 @@ private:
     std::vector<std::uint64_t> order_;
     // Collide messages go straight to their receivers (true) or into per-thread buffers.
     bool deliverNow_ = true;
+    double* gridTime_ = nullptr;
 };
 
 } // namespace trenzel

@@ -1,0 +1,48 @@
+#pragma once
+// The parts of a game that live outside the object world: its ships, stages and bloom, its
+// input sampler, the displays and screens it opens, the GL buffer copies and the replay file.
+// The game calls these at the points of its construction and step where they belong; the
+// windowed program installs its own through Services, the headless runner and the tests theirs.
+// This base creates and opens nothing.
+
+#include <string>
+
+#include "vesk/Object.h"
+#include "world/GameInput.h"
+
+namespace trenzel {
+
+class FrameBuffer;
+class Game;
+class IPlayer;
+
+class GameHooks {
+public:
+    virtual ~GameHooks() = default;
+
+    // A ship for the player record (index, name, input), registered with the game; the game
+    // then sets its position. Null leaves the record without a ship.
+    virtual IPlayer* createShip(Game& game, int index, const std::string& name,
+                                const vesk::Ref<IPlayerInput>& input);
+    // Samples this machine's word every step; null sends 0.
+    virtual vesk::Ref<IInputSampler> createInputSender(Game& game);
+    virtual void createBloom(Game& game);
+    // The stage object of stage 1 to 5.
+    virtual void createStage(Game& game, int stage);
+    // The single player died with continues left; the screen revives the ship with
+    // spawnPlayer(0) or ends the game.
+    virtual void openContinueScreen(Game& game);
+    // The single player died with no continue left.
+    virtual void showGameOver(Game& game);
+    virtual void showStageResult(Game& game, int bossTime, int maxCombo, float stageScore);
+    // After the last stage of a run through all stages.
+    virtual void openEnding(Game& game);
+    // Copies the GL front (or back) buffer into the game's copy and returns it.
+    virtual FrameBuffer* captureFrameCopy(Game& game, bool front);
+    // The game ends: its buffer copies go.
+    virtual void releaseFrameCopies(Game& game);
+    // The replay file of a finished live game.
+    virtual void writeRecord(Game& game);
+};
+
+} // namespace trenzel

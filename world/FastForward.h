@@ -20,8 +20,8 @@ struct FastForwardControls {
 // the second 4, the first 2; nothing held gives 1.
 int fastForwardSteps(const FastForwardControls& held);
 
-// From the devices: SDL's pointer buttons and key states, the joystick in Services and the
-// pads and keys the configuration names. Nothing is held without a configuration.
+// From the installed input devices, with the pads and keys their configuration names. Nothing is
+// held without devices.
 FastForwardControls readFastForwardControls();
 
 } // namespace trenzel

@@ -10,6 +10,9 @@
 
 #include "config/ClearFlag.h"
 #include "config/Config.h"
+#include "input/IInputClient.h"
+#include "input/InputClientReplay.h"
+#include "input/InputMessage.h"
 #include "vesk/Thread.h"
 #include "vesk/platform/Platform.h"
 #include "world/CollisionThread.h"
@@ -53,7 +56,7 @@ vesk::matrix44 billboardFor(const vesk::Camera& camera)
 } // namespace
 
 Game::Game(const GameSettings& settings, GameHooks* hooks)
-    : hooks_(hooks ? hooks : Services::getGameHooks() ? Services::getGameHooks() : &baseHooks()),
+    : hooks_(hooks ? hooks : Services::getGameHooks() ? Services::getGameHooks() : &baseHooks()), locator_(*this),
       lastSecond_(vesk::calendarSeconds()), settings_(settings)
 {
     if (getCurrentGame())
@@ -79,14 +82,14 @@ Game::Game(const GameSettings& settings, GameHooks* hooks)
 
         resetWorld();
 
-        if (IGameInput* client = Services::getInputClient()) {
-            const int n = client->getParticipantCount();
+        if (IInputClient* client = Services::getInputClient()) {
+            const int n = client->getSessionCount();
             for (int i = 0; i < n; ++i) {
-                IGameInput::Participant p = client->getParticipant(i);
+                vesk::Ref<IInputClient::Session> session = client->getSession(i);
                 PlayerRecord r;
-                r.index = p.playerIndex;
-                r.name = p.name;
-                r.input = p.input;
+                r.index = session->getPlayerIndex();
+                r.name = session->getName();
+                r.input = session->getStream();
                 r.continues = n > 1 ? 4 : 2;
                 players_.push_back(r);
             }
@@ -101,7 +104,7 @@ Game::Game(const GameSettings& settings, GameHooks* hooks)
             }
         }
 
-        inputSender_ = hooks_->createInputSender(*this);
+        inputSender_ = new InputStateSender(&locator_);
         hooks_->createBloom(*this);
 
         stage_ = settings_.stage >= 2 && settings_.stage <= 5 ? settings_.stage : 1;
@@ -138,10 +141,7 @@ void Game::setControlsReader(ControlsReader reader) { controlsReader = reader ? 
 
 void Game::update()
 {
-    int steps = 1;
-    IGameInput* client = Services::getInputClient();
-    if (client && client->isReplay())
-        steps = fastForwardSteps(controlsReader());
+    const int steps = getReplayClient() ? fastForwardSteps(controlsReader()) : 1;
     for (int i = 0; i < steps; ++i)
         step();
 }
@@ -166,10 +166,10 @@ void Game::step()
     camera_.apply();
 
     // 5. This machine's word goes out; sync returns once every participant's word is there.
-    IGameInput* client = Services::getInputClient();
+    IInputClient* client = Services::getInputClient();
     if (client) {
-        const std::uint16_t word = inputSender_ ? inputSender_->sample() : 0;
-        client->sendInput(client->getPlayerIndex(), word);
+        const std::uint16_t word = inputSender_->sample();
+        client->sendMessage(InputMessage::makeInput(client->getPlayerIndex(), word));
         client->sync();
         if (paused_)
             return;
@@ -181,8 +181,9 @@ void Game::step()
             r.input->next();
 
     // 7.
-    if (client && client->isReplay() && client->getRecordLength() == getFrame())
-        client->sendEnd(client->getPlayerIndex());
+    if (InputClientReplay* replay = getReplayClient())
+        if (replay->getRecordLength() == getFrame())
+            replay->sendMessage(InputMessage::makeEnd(replay->getPlayerIndex()));
 
     // 8.
     ++frame_;
@@ -333,8 +334,8 @@ void Game::rebuildDrawList()
 
 void Game::sendEnd()
 {
-    if (IGameInput* client = Services::getInputClient())
-        client->sendEnd(client->getPlayerIndex());
+    if (IInputClient* client = Services::getInputClient())
+        client->sendMessage(InputMessage::makeEnd(client->getPlayerIndex()));
 }
 
 void Game::finish()
@@ -471,7 +472,7 @@ void Game::clearStage()
 
 int Game::getLocalPlayerIndex()
 {
-    IGameInput* client = Services::getInputClient();
+    IInputClient* client = Services::getInputClient();
     return client ? client->getPlayerIndex() : 0;
 }
 
@@ -481,10 +482,24 @@ void Game::writeRecord()
         hooks_->writeRecord(*this);
 }
 
-bool Game::isReplaying() const
+InputClientReplay* Game::getReplayClient() { return dynamic_cast<InputClientReplay*>(Services::getInputClient()); }
+
+bool Game::isReplaying() const { return !settings_.replayPath.empty() || getReplayClient(); }
+
+bool Game::ShipLocator::locateShip(int playerIndex, ShipBearing& bearing)
 {
-    IGameInput* client = Services::getInputClient();
-    return !settings_.replayPath.empty() || (client && client->isReplay());
+    for (std::size_t i = 0; i < game_.players_.size(); ++i) {
+        if (game_.players_[i].index != playerIndex)
+            continue;
+        IPlayer* ship = game_.getPlayer(static_cast<int>(i));
+        vesk::vector4 screen;
+        if (!ship || !game_.hooks_->getShipAim(game_, ship, bearing.aimX, bearing.aimY) ||
+            !game_.camera_.projectToScreen(ship->getPosition(), screen))
+            return false;
+        bearing.screen = sgui::Point(screen.x, screen.y);
+        return true;
+    }
+    return false;
 }
 
 void Game::setStepTimes(StepTimes* times) { times_ = times; }

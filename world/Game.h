@@ -18,8 +18,9 @@
 #include "vesk/Light.h"
 #include "vesk/Object.h"
 #include "vesk/Random.h"
+#include "input/IInput.h"
+#include "input/InputStateSender.h"
 #include "world/FastForward.h"
-#include "world/GameInput.h"
 #include "world/GameSettings.h"
 #include "world/IGame.h"
 #include "world/RefCounter.h"
@@ -28,6 +29,8 @@
 namespace trenzel {
 
 class GameHooks;
+class IInputClient;
+class InputClientReplay;
 
 // Wall-clock seconds spent in the parts of the step, for the headless runner's report.
 struct StepTimes {
@@ -46,7 +49,7 @@ public:
     struct PlayerRecord {
         int index = 0;
         std::string name;
-        vesk::Ref<IPlayerInput> input;
+        vesk::Ref<IInput> input;
         // The live ship, null while dead.
         IPlayer* ship = nullptr;
         // The ship's position, kept every step while it lives.
@@ -68,7 +71,7 @@ public:
 
     // Becomes the current game; a second one raises "Game::Game()". The participants come from
     // the current input client, the "thread" setting from the configuration (1 without one).
-    // hooks null: those in Services, or a base that creates nothing.
+    // hooks null: those in Services, or a base that creates nothing. The hooks outlive the game.
     explicit Game(const GameSettings& settings, GameHooks* hooks = nullptr);
     // Finishes the game if that was not done and stops being the current game.
     ~Game() override;
@@ -128,6 +131,8 @@ public:
     World& getWorld() { return *world_; }
     // Whether the current input client plays a record or the settings name one.
     bool isReplaying() const;
+    // The current input client when it plays a record, else null.
+    static InputClientReplay* getReplayClient();
     // Steps per wall-clock second over the game, as the replay header keeps it.
     int getStepRate() const;
 
@@ -156,6 +161,15 @@ private:
         int frame = -1;
         FrameBuffer* buffer = nullptr;
     };
+    // Tells the input sampler where this machine's ship is and aims.
+    class ShipLocator : public IShipLocator {
+    public:
+        explicit ShipLocator(Game& game) : game_(game) {}
+        bool locateShip(int playerIndex, ShipBearing& bearing) override;
+
+    private:
+        Game& game_;
+    };
 
     void createShip(PlayerRecord& record, const vesk::vector4& at);
     void updatePlayers();
@@ -167,7 +181,8 @@ private:
     void drawScore();
 
     GameHooks* hooks_;
-    vesk::Ref<IInputSampler> inputSender_;
+    ShipLocator locator_;
+    vesk::Ref<InputStateSender> inputSender_;
     bool paused_ = false;
     // The objects, dead lists, grid, candidate buffers and collision threads.
     std::unique_ptr<World> world_;

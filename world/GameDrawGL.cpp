@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "input/InputClientReplay.h"
 #include "sgui/App.h"
 #include "sgui/Drawing.h"
 #include "sgui/Font.h"
@@ -75,9 +76,8 @@ void Game::drawScore()
 
     sgui::setColor(sgui::Color(1, 1, 1, 1));
     drawLine(getScoreText(), 5, 5);
-    IGameInput* client = Services::getInputClient();
-    if (client && client->isReplay())
-        drawLine(getReplayTimeText(client->getRecordLength()), 300, 5);
+    if (InputClientReplay* replay = getReplayClient())
+        drawLine(getReplayTimeText(replay->getRecordLength()), 300, 5);
     if (combo_ > 0) {
         sgui::setColor(sgui::Color(1, 1, 1, getComboAlpha()));
         drawLine(getComboText(), 5, 40);

@@ -1,10 +1,12 @@
 #include "world/GameHooks.h"
 
+#include "input/IInput.h"
+
 namespace trenzel {
 
-IPlayer* GameHooks::createShip(Game&, int, const std::string&, const vesk::Ref<IPlayerInput>&) { return nullptr; }
+IPlayer* GameHooks::createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) { return nullptr; }
 
-vesk::Ref<IInputSampler> GameHooks::createInputSender(Game&) { return vesk::Ref<IInputSampler>(); }
+bool GameHooks::getShipAim(Game&, IPlayer*, float&, float&) { return false; }
 
 void GameHooks::createBloom(Game&) {}
 

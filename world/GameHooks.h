@@ -1,6 +1,6 @@
 #pragma once
-// The parts of a game that live outside the object world: its ships, stages and bloom, its
-// input sampler, the displays and screens it opens, the GL buffer copies and the replay file.
+// The parts of a game that live outside the object world: its ships, stages and bloom, the
+// displays and screens it opens, the GL buffer copies and the replay file.
 // The game calls these at the points of its construction and step where they belong; the
 // windowed program installs its own through Services, the headless runner and the tests theirs.
 // This base creates and opens nothing.
@@ -8,12 +8,12 @@
 #include <string>
 
 #include "vesk/Object.h"
-#include "world/GameInput.h"
 
 namespace trenzel {
 
 class FrameBuffer;
 class Game;
+class IInput;
 class IPlayer;
 
 class GameHooks {
@@ -22,10 +22,10 @@ public:
 
     // A ship for the player record (index, name, input), registered with the game; the game
     // then sets its position. Null leaves the record without a ship.
-    virtual IPlayer* createShip(Game& game, int index, const std::string& name,
-                                const vesk::Ref<IPlayerInput>& input);
-    // Samples this machine's word every step; null sends 0.
-    virtual vesk::Ref<IInputSampler> createInputSender(Game& game);
+    virtual IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input);
+    // Where a live ship aims, in world x and y; false when that is not known (then the pointer
+    // and the stick synthesise no turns).
+    virtual bool getShipAim(Game& game, IPlayer* ship, float& x, float& y);
     virtual void createBloom(Game& game);
     // The stage object of stage 1 to 5.
     virtual void createStage(Game& game, int stage);

@@ -1,6 +1,7 @@
 #include "world/Services.h"
 
-#include "world/GameInput.h"
+#include "input/CurrentInput.h"
+#include "input/IInputClient.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
 
@@ -10,14 +11,7 @@ namespace {
 Config* config = nullptr;
 IClearFlag* clearFlag = nullptr;
 IResource* resource = nullptr;
-vesk::Ref<IGameInput>& inputClient()
-{
-    // Never destroyed: a client must not outlive the code that releases it at exit.
-    static auto* client = new vesk::Ref<IGameInput>();
-    return *client;
-}
 GameHooks* gameHooks = nullptr;
-_SDL_Joystick* joystick = nullptr;
 bool graphics = false;
 } // namespace
 
@@ -39,17 +33,13 @@ void Services::setResource(IResource* r) { resource = r; }
 
 IGame* Services::getGame() { return getCurrentGame(); }
 
-IGameInput* Services::getInputClient() { return inputClient().get(); }
+IInputClient* Services::getInputClient() { return trenzel::getInputClient().get(); }
 
-void Services::setInputClient(IGameInput* client) { inputClient() = vesk::Ref<IGameInput>(client); }
+void Services::setInputClient(std::shared_ptr<IInputClient> client) { trenzel::setInputClient(std::move(client)); }
 
 GameHooks* Services::getGameHooks() { return gameHooks; }
 
 void Services::setGameHooks(GameHooks* hooks) { gameHooks = hooks; }
-
-_SDL_Joystick* Services::getJoystick() { return joystick; }
-
-void Services::setJoystick(_SDL_Joystick* j) { joystick = j; }
 
 bool Services::hasGraphics() { return graphics; }
 
@@ -61,9 +51,8 @@ void Services::clear()
     clearFlag = nullptr;
     trenzel::setMessageServer(nullptr);
     resource = nullptr;
-    inputClient().reset();
+    trenzel::setInputClient(nullptr);
     gameHooks = nullptr;
-    joystick = nullptr;
     graphics = false;
 }
 

@@ -10,6 +10,10 @@
 #include <boost/any.hpp>
 
 #include "config/Config.h"
+#include "input/IInputClient.h"
+#include "input/InputClientReplay.h"
+#include "input/InputMessage.h"
+#include "input/InputStream.h"
 #include "vesk/matrix44.h"
 #include "vesk/vector4.h"
 #include "world/Game.h"
@@ -26,7 +30,7 @@ using Log = std::vector<std::string>;
 // Answers "setPosition" and moves by its participant's arrows, one unit per step.
 class TestShip : public IPlayer {
 public:
-    TestShip(int index, vesk::Ref<IPlayerInput> input, Log* log) : index_(index), input_(input), log_(log)
+    TestShip(int index, vesk::Ref<IInput> input, Log* log) : index_(index), input_(input), log_(log)
     {
         getGame().registerObject(this);
     }
@@ -45,61 +49,64 @@ public:
     void onUpdate(UpdateMessage* m) override
     {
         IPlayer::onUpdate(m);
-        const std::uint16_t w = input_ ? input_->getWord() : 0;
-        position_.y += (w & 1) ? 1.0f : (w & 2) ? -1.0f : 0.0f;
-        position_.x += (w & 8) ? 1.0f : (w & 4) ? -1.0f : 0.0f;
-        if (log_)
-            log_->push_back("ship " + std::to_string(index_) + " word " + std::to_string(w));
+        position_.y += input_->up() ? 1.0f : input_->down() ? -1.0f : 0.0f;
+        position_.x += input_->right() ? 1.0f : input_->left() ? -1.0f : 0.0f;
+        if (log_) {
+            const auto* stream = dynamic_cast<BaseInput*>(input_.get());
+            log_->push_back("ship " + std::to_string(index_) + " word " +
+                            std::to_string(stream ? stream->getCurrentWord() : -1));
+        }
     }
 
     int index_;
-    vesk::Ref<IPlayerInput> input_;
+    vesk::Ref<IInput> input_;
     Log* log_;
     vesk::vector4 position_{0, 0, 0, 1};
     vesk::matrix44 matrix_;
 };
 
 // A stream that logs its advances.
-class LoggedStream : public WordStream {
+class LoggedStream : public InputStream {
 public:
     explicit LoggedStream(Log* log) : log_(log) {}
     void next() override
     {
-        WordStream::next();
+        InputStream::next();
         if (log_)
             log_->push_back("next");
     }
     Log* log_;
 };
 
-class ScriptedInput : public IGameInput {
+// Local play for any number of participants: "input" joins the participant's stream at once.
+// Logs what the game sends and when.
+class ScriptedInput : public IInputClient {
 public:
     ScriptedInput(int participants, Log* log) : log_(log)
     {
-        for (int i = 0; i < participants; ++i)
-            streams_.push_back(new LoggedStream(log));
+        for (int i = 0; i < participants; ++i) {
+            vesk::Ref<LoggedStream> stream(new LoggedStream(log));
+            streams_.push_back(stream);
+            sessions_.push_back(new Session(i, "player" + std::to_string(i), stream));
+        }
     }
-    int getParticipantCount() override { return static_cast<int>(streams_.size()); }
-    Participant getParticipant(int i) override
-    {
-        return Participant{i, "player" + std::to_string(i), streams_[static_cast<std::size_t>(i)]};
-    }
+    int getSessionCount() override { return static_cast<int>(sessions_.size()); }
     int getPlayerIndex() override { return 0; }
+    vesk::Ref<Session> getSession(int i) override { return sessions_.at(static_cast<std::size_t>(i)); }
     int getDelay() override { return 0; }
-    void sendInput(int player, std::uint16_t word) override
+    void sendMessage(const InputMessage& m) override
     {
-        if (log_)
-            log_->push_back("input " + std::to_string(word));
-        // Local play: the word joins this machine's stream at once (replays ignore it).
-        if (!replay_)
-            streams_[static_cast<std::size_t>(player)]->append(word);
+        if (m.kind == InputMessage::Input) {
+            if (log_)
+                log_->push_back("input " + std::to_string(m.inputWord()));
+            streams_[static_cast<std::size_t>(m.playerIndex())]->append(m.inputWord());
+        } else if (m.kind == InputMessage::End) {
+            endFrames_.push_back(getGame().getFrame());
+            if (log_)
+                log_->push_back("end");
+        }
     }
-    void sendEnd(int) override
-    {
-        endFrames_.push_back(getGame().getFrame());
-        if (log_)
-            log_->push_back("end");
-    }
+    void poll() override {}
     void sync() override
     {
         if (log_)
@@ -107,39 +114,35 @@ public:
         if (pauseInSync_)
             static_cast<Game&>(getGame()).setPaused(true);
     }
-    bool isReplay() override { return replay_; }
-    int getRecordLength() override { return recordLength_; }
 
     std::vector<vesk::Ref<LoggedStream>> streams_;
+    std::vector<vesk::Ref<Session>> sessions_;
     Log* log_;
-    bool replay_ = false;
-    int recordLength_ = 0;
     bool pauseInSync_ = false;
     std::vector<int> endFrames_;
 };
 
-class Sampler : public IInputSampler {
+// A record being played; notes its end messages.
+class ScriptedReplay : public InputClientReplay {
 public:
-    explicit Sampler(Log* log) : log_(log) {}
-    std::uint16_t sample() override
+    explicit ScriptedReplay(const std::vector<Participant>& participants) : InputClientReplay(participants) {}
+    void sendMessage(const InputMessage& m) override
     {
-        if (log_)
-            log_->push_back("sample");
-        return word_;
+        if (m.kind == InputMessage::End)
+            endFrames_.push_back(getGame().getFrame());
+        InputClientReplay::sendMessage(m);
     }
-    Log* log_;
-    std::uint16_t word_ = 0;
+    std::vector<int> endFrames_;
 };
 
 // Makes the ships, counts what the game opens and at which frame.
 class RecordingHooks : public GameHooks {
 public:
-    IPlayer* createShip(Game&, int index, const std::string&, const vesk::Ref<IPlayerInput>& input) override
+    IPlayer* createShip(Game&, int index, const std::string&, const vesk::Ref<IInput>& input) override
     {
         ++shipsMade_;
         return new TestShip(index, input, log_);
     }
-    vesk::Ref<IInputSampler> createInputSender(Game&) override { return sampler_; }
     void createStage(Game& game, int stage) override { stages_.push_back({game.getFrame(), stage}); }
     void openContinueScreen(Game& game) override
     {
@@ -156,7 +159,6 @@ public:
     void writeRecord(Game&) override { ++records_; }
 
     Log* log_ = nullptr;
-    vesk::Ref<Sampler> sampler_;
     int shipsMade_ = 0;
     std::vector<std::pair<int, int>> stages_;
     std::vector<int> continues_;
@@ -175,9 +177,7 @@ protected:
         Services::setMessageServer(server_.get());
         config_->setThread(1);
         Services::setConfig(config_.get());
-        input_ = new ScriptedInput(participants, nullptr);
-        Services::setInputClient(input_.get());
-        hooks_.sampler_ = new Sampler(nullptr);
+        useInput(std::make_shared<ScriptedInput>(participants, nullptr));
     }
     ~GameTest() override
     {
@@ -186,6 +186,11 @@ protected:
         Game::setControlsReader(nullptr);
     }
 
+    void useInput(std::shared_ptr<ScriptedInput> input)
+    {
+        input_ = input;
+        Services::setInputClient(input);
+    }
     Game& start(GameSettings settings = GameSettings())
     {
         game_ = std::make_unique<Game>(settings, &hooks_);
@@ -202,7 +207,7 @@ protected:
 
     vesk::Ref<MessageServer> server_;
     std::unique_ptr<Config> config_;
-    vesk::Ref<ScriptedInput> input_;
+    std::shared_ptr<ScriptedInput> input_;
     RecordingHooks hooks_;
     std::unique_ptr<Game> game_;
 };

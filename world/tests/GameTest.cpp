@@ -5,6 +5,8 @@
 #include <string>
 
 #include "config/ClearFlag.h"
+#include "input/tests/FakeInputDevices.h"
+#include "vesk/tests/TempDir.h"
 #include "world/tests/Bodies.h"
 #include "world/tests/GameFixture.h"
 #include "world/tests/Probe.h"
@@ -21,6 +23,18 @@ public:
     {
         log_->push_back("rewind");
         MessageServer::rewind();
+    }
+    Log* log_;
+};
+
+// Devices whose every reading is logged as the sampling of a word.
+class LoggedDevices : public FakeInputDevices {
+public:
+    explicit LoggedDevices(Log* log) : log_(log) {}
+    KeyboardState getKeyboard() override
+    {
+        log_->push_back("sample");
+        return FakeInputDevices::getKeyboard();
     }
     Log* log_;
 };
@@ -66,11 +80,11 @@ TEST_F(GameTest, StepRunsItsPartsInOrder)
     Log log;
     vesk::Ref<LoggedServer> server(new LoggedServer(&log));
     Services::setMessageServer(server.get());
-    input_ = new ScriptedInput(1, &log);
-    Services::setInputClient(input_.get());
+    useInput(std::make_shared<ScriptedInput>(1, &log));
     hooks_.log_ = &log;
-    hooks_.sampler_ = new Sampler(&log);
-    hooks_.sampler_->word_ = 5;
+    LoggedDevices devices(&log);
+    devices.press(273); // up
+    devices.press(276); // left
     start();
     new LoggedBall("a", vesk::vector4(0, 0, 0, 1), &log);
     new LoggedBall("b", vesk::vector4(15, 0, 0, 1), &log);
@@ -94,8 +108,7 @@ TEST_F(GameTest, StepRunsItsPartsInOrder)
 TEST_F(GameTest, NoPartRunsWhilePausedAndAPauseDuringSyncStopsTheStep)
 {
     Log log;
-    input_ = new ScriptedInput(1, &log);
-    Services::setInputClient(input_.get());
+    useInput(std::make_shared<ScriptedInput>(1, &log));
     hooks_.log_ = &log;
     start();
     game_->setPaused(true);
@@ -296,8 +309,7 @@ TEST(GamePlacement, ShipsStartSpreadOverY)
     for (const auto& c : cases) {
         vesk::Ref<MessageServer> server(new MessageServer);
         Services::setMessageServer(server.get());
-        vesk::Ref<ScriptedInput> input(new ScriptedInput(c.players, nullptr));
-        Services::setInputClient(input.get());
+        Services::setInputClient(std::make_shared<ScriptedInput>(c.players, nullptr));
         RecordingHooks hooks;
         Game game(GameSettings(), &hooks);
         ASSERT_EQ(game.getPlayerCount(), c.players);
@@ -444,24 +456,34 @@ FastForwardControls middleHeld()
     return held;
 }
 
+// A record of `length` words for one participant, made current.
+std::shared_ptr<ScriptedReplay> playRecord(std::vector<std::uint16_t> words)
+{
+    vesk::Ref<InputStream> stream(new InputStream);
+    for (std::uint16_t w : words)
+        stream->append(w);
+    auto replay = std::make_shared<ScriptedReplay>(std::vector<InputClientReplay::Participant>{{"rec", stream}});
+    Services::setInputClient(replay);
+    return replay;
+}
+
 TEST_F(GameTest, AReplayFastForwardsAndEndsWithItsRecord)
 {
     Game::setControlsReader(middleHeld);
-    input_->replay_ = true;
-    input_->recordLength_ = 20;
+    auto replay = playRecord(std::vector<std::uint16_t>(20, 0));
     start();
     game_->update();
     EXPECT_EQ(game_->getFrame(), 8);
-    EXPECT_EQ(game_->getReplayTimeText(input_->recordLength_), "0:00 / 0:00");
+    EXPECT_EQ(game_->getReplayTimeText(replay->getRecordLength()), "0:00 / 0:00");
     runTo(24);
     // The step that found the frame counter at the record's length.
-    EXPECT_EQ(input_->endFrames_, std::vector<int>{20});
+    EXPECT_EQ(replay->endFrames_, std::vector<int>{20});
     runTo(3720);
     EXPECT_EQ(game_->getReplayTimeText(7384), "1:02 / 2:03");
 
     // A live game ignores the controls.
     game_.reset();
-    input_->replay_ = false;
+    useInput(std::make_shared<ScriptedInput>(1, nullptr));
     start();
     game_->update();
     EXPECT_EQ(game_->getFrame(), 1);
@@ -469,18 +491,64 @@ TEST_F(GameTest, AReplayFastForwardsAndEndsWithItsRecord)
 
 TEST_F(GameTest, AReplayIgnoresLocalInput)
 {
-    input_->replay_ = true;
-    input_->streams_[0]->append(8);
-    hooks_.sampler_->word_ = 1;
+    auto replay = playRecord({8});
+    FakeInputDevices devices;
+    devices.press(273); // up
     start();
     runTo(3);
-    EXPECT_EQ(input_->streams_[0]->getWords(), (std::vector<std::uint16_t>{8, 0, 0}));
+    EXPECT_EQ(replay->getSession(0)->getStream()->getWords(), (std::vector<std::uint16_t>{8, 0, 0}));
     EXPECT_EQ(ship(0)->getPosition(), vesk::vector4(1, 0, 0, 1));
+}
+
+TEST(FastForward, ReadsTheConfiguredControlsOfTheDevices)
+{
+    FakeInputDevices devices;
+    EXPECT_EQ(fastForwardSteps(readFastForwardControls()), 1);
+    devices.config.setKey(1, 'q');
+    devices.press('x'); // the default "key1", rebound
+    EXPECT_EQ(fastForwardSteps(readFastForwardControls()), 1);
+    devices.press('q');
+    EXPECT_EQ(fastForwardSteps(readFastForwardControls()), 4);
+    devices.joystick.open = true;
+    devices.joystick.buttons[0] = true; // "pad0"
+    EXPECT_EQ(fastForwardSteps(readFastForwardControls()), 2);
+    devices.mouse.middle = true;
+    EXPECT_EQ(fastForwardSteps(readFastForwardControls()), 8);
+    devices.config.setPad(3, 99); // outside the pad table: never held
+    devices.mouse.middle = false;
+    EXPECT_EQ(fastForwardSteps(readFastForwardControls()), 2);
+}
+
+TEST_F(GameTest, ThePointerTurnsTheShipTowardItOnTheScreen)
+{
+    struct Aiming : RecordingHooks {
+        bool getShipAim(Game&, IPlayer*, float& x, float& y) override
+        {
+            x = 1;
+            y = 0;
+            return true;
+        }
+    } aiming;
+    FakeInputDevices devices;
+    game_ = std::make_unique<Game>(GameSettings(), &aiming);
+    game_->update();
+    // The ship sits at the centre of the screen, aiming right; the pointer goes straight up
+    // from it: a quarter turn counter-clockwise, 15 turns of 6°.
+    devices.pointer = sgui::Point(320, 100);
+    runTo(20);
+    const std::vector<std::uint16_t>& words = input_->streams_[0]->getWords();
+    ASSERT_GE(words.size(), 20u);
+    EXPECT_EQ(words[0], 0);
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_EQ(words[i], 0x100) << i;
+    EXPECT_EQ(words[16], 0);
+    game_.reset();
 }
 
 class StageClear : public GameTest {
 protected:
-    StageClear() : flags_("no-flag") { Services::setClearFlag(&flags_); }
+    StageClear() : flags_(dir_ / "flag") { Services::setClearFlag(&flags_); }
+    vesk::test::TempDir dir_;
     ClearFlag flags_;
 };
 

@@ -1,0 +1,9 @@
+#include "world/Optional.h"
+
+#include "world/IGame.h"
+
+namespace trenzel {
+
+Optional::Optional() { getGame().registerObject(this); }
+
+} // namespace trenzel

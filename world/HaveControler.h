@@ -98,8 +98,10 @@ public:
 
     std::string toString() override
     {
-        if (controler_)
-            return T::toString() + debugText("controler: %s\n", typeid(*controler_).name());
+        if (controler_) {
+            IControler& c = *controler_;
+            return T::toString() + debugText("controler: %s\n", typeid(c).name());
+        }
         return T::toString() + "controler: none\n";
     }
 

@@ -15,7 +15,7 @@ public:
         getMessageServer()->sendDamage(message->getFrom(), this->getParent(), message->getAmount(), nullptr);
     }
     // The parent is a part of the same family; without one the part reports its own life.
-    virtual float getLife()
+    float getLife() override
     {
         if (T* parent = dynamic_cast<T*>(this->getParent()))
             return parent->getLife();

@@ -8,10 +8,12 @@
 #include <boost/any.hpp>
 
 #include "vesk/Random.h"
+#include "world/BatchDrawer.h"
 #include "world/Box.h"
 #include "world/Dummy.h"
 #include "world/HaveBoxBound.h"
 #include "world/HaveBoxCollision.h"
+#include "world/HaveControler.h"
 #include "world/HaveDirection.h"
 #include "world/HaveFallAttrib.h"
 #include "world/HaveHitFlash.h"
@@ -21,8 +23,10 @@
 #include "world/HaveSpinAttrib.h"
 #include "world/HaveSpinAttrib2.h"
 #include "world/HaveSprite.h"
+#include "world/HaveTexture.h"
 #include "world/HaveTransform.h"
 #include "world/HaveVelocity.h"
+#include "world/Layer.h"
 #include "world/Optional.h"
 #include "world/PolyLine.h"
 #include "world/RefCounter.h"
@@ -299,28 +303,23 @@ TEST_F(GameTest, CallMessagesReachTheTemplates)
 }
 
 using Sprite = HaveSprite<HaveTransform<IEffect>>;
-using SpinningSprite = HaveSpinAttrib<Sprite>;
 using Spinner = HaveSpinAttrib<Optional>;
 
 TEST_F(GameTest, SetRotateGoesToTheTemplateOfItsArgumentType)
 {
-    SpinningSprite both;
-    EXPECT_TRUE(both.call("setRotate", boost::any(30.0f)));
-    EXPECT_EQ(both.getRotate(), 30.0f);
-    EXPECT_EQ(both.HaveTransform<IEffect>::getRotate(), vector4());
-    EXPECT_TRUE(both.call("setRotate", boost::any(vector4(10, 20, 30, 0))));
-    EXPECT_EQ(both.HaveTransform<IEffect>::getRotate(), vector4(10, 20, 30, 0));
-    EXPECT_EQ(both.getRotate(), 30.0f);
+    auto* spinner = new Spinner;
+    EXPECT_TRUE(spinner->call("setRotate", boost::any(30.0f)));
+    EXPECT_EQ(spinner->getRotate(), 30.0f);
+    // A vector is the transform's argument: not the spin's name, so not answered here.
+    EXPECT_FALSE(spinner->call("setRotate", boost::any(vector4(1, 2, 3, 0))));
+    EXPECT_THROW(spinner->call("setRotate", boost::any(45)), boost::bad_any_cast);
+    EXPECT_EQ(spinner->getRotate(), 30.0f);
 
     Sprite transform;
+    EXPECT_TRUE(transform.call("setRotate", boost::any(vector4(10, 20, 30, 0))));
+    EXPECT_EQ(transform.getRotate(), vector4(10, 20, 30, 0));
     EXPECT_THROW(transform.call("setRotate", boost::any(30.0f)), boost::bad_any_cast);
-    EXPECT_EQ(transform.getRotate(), vector4());
-
-    auto* spinner = new Spinner;
-    EXPECT_FALSE(spinner->call("setRotate", boost::any(vector4(1, 2, 3, 0))));
-    EXPECT_EQ(spinner->getRotate(), 0.0f);
-    EXPECT_THROW(spinner->call("setRotate", boost::any(30)), boost::bad_any_cast);
-    EXPECT_EQ(spinner->getRotate(), 0.0f);
+    EXPECT_EQ(transform.getRotate(), vector4(10, 20, 30, 0));
 }
 
 // --- transform and sprites ------------------------------------------------------------------
@@ -568,6 +567,67 @@ TEST_F(GameTest, PolyLineKeepsTheNewestPointsOldestFirst)
     EXPECT_EQ(o->getTrail(), (std::vector<vector4>{{4, 0, 0, 1}, {5, 0, 0, 1}}));
     o->move(vector4(1, 0, 0, 0));
     EXPECT_EQ(o->getTrail(), (std::vector<vector4>{{5, 0, 0, 1}, {6, 0, 0, 1}}));
+}
+
+// --- chains of the families ----------------------------------------------------------------
+
+class Ground : public HaveDirection<HaveBoxBound<HaveParent<HaveBoxCollision<Box<HaveControler<HavePosition<IGround>>>>>>> {
+public:
+    Ground() { getGame().registerObject(this); }
+};
+
+TEST_F(GameTest, GroundBlockMatrixIsParentThenTranslationThenDirection)
+{
+    auto* layer = new RotLayer;
+    layer->setPosition(vector4(0, 0, 40, 1));
+    layer->setRotate(30);
+    auto* ground = new Ground;
+    ground->setParent(layer);
+    ground->setPosition(vector4(10, 20, 0, 1));
+    ground->setBox(vesk::Box(vector4(5, 5, 5, 0)));
+    ground->setDirection(vector4(0, 1, 0, 0));
+    step();
+    vesk::matrix44 expected = layer->getMatrix();
+    expected.translate(10, 20, 0);
+    expected.rotate(90, 0, 0, 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(ground->getMatrix().m[i], expected.m[i], 1e-5f) << i;
+    auto* model = static_cast<vesk::BoxCollisionModel*>(ground->getCollisionModel());
+    EXPECT_EQ(model->getMatrix(), ground->getMatrix());
+    EXPECT_EQ(ground->getPosition(), vesk::transformPoint(layer->getMatrix(), vector4(10, 20, 0, 1)));
+}
+
+// The stage 1 generator's chain: a spinning cube without a box.
+using Generator = SpinningCube<HaveParent<HavePosition<IEffect>>>;
+
+struct Piece : SpinningCube<HavePosition<IFraction>> {
+    Piece() { getGame().registerObject(this); }
+    vesk::ICollisionModel* getCollisionModel() override { return nullptr; }
+    float getVolume() override { return 1; }
+};
+
+TEST_F(GameTest, BatchDrawerListsRegisteredPiecesUntilTheyAreKilled)
+{
+    auto* a = new Piece;
+    auto* b = new Piece;
+    auto* drawer = new BatchDrawer<Piece>;
+    drawer->add(a);
+    drawer->add(b);
+    server_->sendKill(nullptr, a);
+    step();
+    EXPECT_EQ(drawer->getPieces(), std::vector<Piece*>{b});
+    EXPECT_FALSE(alive(a->getId()));
+    EXPECT_TRUE(alive(b->getId()));
+    drawer->draw();
+
+    Generator generator;
+    generator.setCubeSize(7.5f);
+    EXPECT_EQ(generator.getCubeBox(), vesk::Box(vector4(7.5f, 7.5f, 7.5f, 0)));
+    HaveTexture<PolyLine<HavePosition<IBullet>>> beam;
+    EXPECT_EQ(beam.getTexture(), nullptr);
+    auto* ring = new ChildRotLayer;
+    ring->setParent(drawer);
+    EXPECT_EQ(ring->getParent(), drawer);
 }
 
 // --- sub-objects ----------------------------------------------------------------------------

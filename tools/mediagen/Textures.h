@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trenzel::mediagen {
+
+class Canvas;
+
+struct TextureSpec {
+    const char* name;
+    Canvas (*make)();
+};
+
+// The game's sixteen textures, in the order the resource manager loads them.
+const std::vector<TextureSpec>& textureSpecs();
+
+// Writes every texture as dir + "/" + name.
+void writeTextures(const std::string& dir);
+
+// One review picture: every texture on a grey checkerboard, labelled with its name.
+void writeContactSheet(const std::string& path);
+
+} // namespace trenzel::mediagen

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace trenzel::mediagen {
 
@@ -105,12 +106,29 @@ int foldRange(int index, int lo, int hi)
     return index;
 }
 
-void addMelody(const SongPlan& plan, const Section& sec, int firstBar, Rng& rng, int& last, std::vector<Note>& out)
+// A section's tune: two motifs and a cadence rhythm. Sections over the same chords share one, so
+// a theme comes back when its harmony does.
+struct Theme {
+    Motif a, b;
+    std::vector<Onset> cadence;
+};
+
+Theme makeTheme(Rng& rng, bool fast)
+{
+    Theme t;
+    t.a = makeMotif(rng, fast);
+    t.b = makeMotif(rng, fast);
+    t.cadence = parseRhythm(kCadences[rng.below(3)]);
+    return t;
+}
+
+void addMelody(const SongPlan& plan, const Section& sec, int firstBar, const Theme& theme, Rng& rng, int& last,
+               std::vector<Note>& out)
 {
     Harmony h(plan);
-    bool fast = plan.bpm >= 115;
-    Motif a = makeMotif(rng, fast), b = makeMotif(rng, fast);
-    std::vector<Onset> cadence = parseRhythm(kCadences[rng.below(3)]);
+    const Motif& a = theme.a;
+    const Motif& b = theme.b;
+    const std::vector<Onset>& cadence = theme.cadence;
     const int lo = 5, hi = 16; // around the octave above the tonic
     for (int bar = 0; bar < sec.bars; ++bar) {
         int root = sec.chords[static_cast<size_t>(bar) % sec.chords.size()];
@@ -237,8 +255,16 @@ std::vector<Note> compose(const SongPlan& plan)
     int bar = 0;
     int last = 9;
     bool previousFill = false;
+    std::vector<std::pair<std::vector<int>, Theme>> themes; // in order of first use
     for (const Section& sec : plan.sections) {
-        if (sec.lead) addMelody(plan, sec, bar, rng, last, notes);
+        if (sec.lead) {
+            auto it = std::find_if(themes.begin(), themes.end(), [&](const auto& t) { return t.first == sec.chords; });
+            if (it == themes.end()) {
+                themes.push_back({sec.chords, makeTheme(rng, plan.bpm >= 115)});
+                it = themes.end() - 1;
+            }
+            addMelody(plan, sec, bar, it->second, rng, last, notes);
+        }
         addBass(plan, sec, bar, notes);
         addChords(plan, sec, bar, notes);
         addDrums(plan, sec, bar, previousFill || bar == 0, notes);

@@ -102,7 +102,7 @@ void writeContactSheet(const std::string& path)
                         ++n;
                     }
                 acc = {acc.r / n, acc.g / n, acc.b / n, acc.a / n};
-                double grey = (((x / 16) + (y / 16)) % 2) ? 0.42 : 0.3;
+                double grey = (((x / 16) + (y / 16)) % 2) ? 0.3 : 0.2;
                 sheet.at(ox + x, oy + y) = over(acc, {grey, grey, grey, 1});
             }
         drawLabel(sheet, ox, oy + box + 8, std::string(specs[k].name) + " " + sizeText(w, h), 3);

@@ -40,7 +40,7 @@ Voice lead(const Note& n, const SongPlan& plan, double seconds, std::uint64_t se
 {
     Voice v;
     v.pan = 0.05;
-    v.gain = 0.40;
+    v.gain = 0.48;
     v.echo = 0.35;
     v.room = 0.25;
     Adsr env = plan.lead == LeadVoice::Bell ? Adsr{0.004, 1.2, 0.0, 0.6} : Adsr{0.012, 0.3, 0.65, 0.16};
@@ -144,7 +144,7 @@ Voice drum(const Note& n, std::uint64_t seed)
     Rng rng(seed);
     switch (n.part) {
     case Part::Kick: {
-        v.gain = 0.6;
+        v.gain = 0.42;
         v.samples = blank(0.45);
         Oscillator o;
         OnePole click;
@@ -159,7 +159,7 @@ Voice drum(const Note& n, std::uint64_t seed)
         break;
     }
     case Part::Snare: {
-        v.gain = 0.33;
+        v.gain = 0.6;
         v.room = 0.2;
         v.samples = blank(0.3);
         Oscillator o;
@@ -176,7 +176,7 @@ Voice drum(const Note& n, std::uint64_t seed)
     case Part::HatClosed:
     case Part::HatOpen: {
         bool open = n.part == Part::HatOpen;
-        v.gain = open ? 0.1 : 0.12;
+        v.gain = open ? 0.15 : 0.18;
         v.pan = 0.3;
         v.room = 0.1;
         double len = open ? 0.35 : 0.07;

@@ -89,7 +89,7 @@ Canvas makeWarning()
     style.chamfer = 0.15;
     style.gap = 0.16;
     BlockText text("WARNING", style);
-    const double height = 50.0, base = 39.0;
+    const double height = 44.0, base = 42.0;
     const double tx0 = 256.0 - text.width() * height * 0.5;
     const double pixel = 1.0;
     const Colour red{1.0, 0.2, 0.1}, amber{1.0, 0.62, 0.08}, yellow{1.0, 0.78, 0.18};

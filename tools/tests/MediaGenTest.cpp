@@ -18,6 +18,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -58,11 +59,17 @@ protected:
 
 TEST_F(MediaGenRun, TwoRunsWriteTheSameBytesAsTheBuild)
 {
-    for (const char* d : {"a", "b"}) {
-        ASSERT_EQ(run("textures " + dir(d)), 0);
-        ASSERT_EQ(run("sounds " + dir(d)), 0);
-        ASSERT_EQ(run("music boss.ogg " + dir(d)), 0); // the shortest piece stands for the encoder
-    }
+    // The two runs go side by side; the shortest piece stands for the music and its encoder.
+    auto both = [&](const std::string& what) {
+        int status[2] = {-1, -1};
+        std::thread second([&] { status[1] = run(what + " " + dir("b")); });
+        status[0] = run(what + " " + dir("a"));
+        second.join();
+        return status[0] == 0 && status[1] == 0;
+    };
+    ASSERT_TRUE(both("textures"));
+    ASSERT_TRUE(both("sounds"));
+    ASSERT_TRUE(both("music boss.ogg"));
     int files = 0;
     for (const auto& entry : fs::directory_iterator(base_ / "a")) {
         std::string name = entry.path().filename().string();

@@ -21,6 +21,10 @@ function(trenzel_tests)
       string(REPLACE "/" "_" target ${target})
       add_executable(${target} ${src})
       target_link_libraries(${target} PRIVATE trenzelcore GTest::gtest GTest::gmock GTest::gtest_main)
+      # A program folder with a library of its own (updater -> updatercore) links it too.
+      if(TARGET ${dir}core)
+        target_link_libraries(${target} PRIVATE ${dir}core)
+      endif()
       set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       target_compile_definitions(${target} PRIVATE
         TRENZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TRENZEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -26,6 +26,8 @@ struct ResponseCase {
     std::string body;
 };
 
+void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.name; }
+
 const ResponseCase responseCases[] = {
     {"NotFound", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot here!", false, 404, ""},
     {"LengthAndBody", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello",

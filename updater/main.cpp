@@ -1,0 +1,15 @@
+// The update program: brings the installation in the working directory up to date and starts
+// the game. It takes no arguments and reads only the "webserver" setting.
+
+#include "updater/Updater.h"
+#include "updater/UpdaterSystem.h"
+#include "updater/WebServerSetting.h"
+
+#include "UpdateKey.h" // TRENZEL_UPDATE_PUBLIC_KEY, made by the build
+
+int main()
+{
+    trenzel::UpdaterSystem system(trenzel::readWebServer("config"));
+    trenzel::Updater updater(system, TRENZEL_UPDATE_PUBLIC_KEY);
+    return updater.run();
+}

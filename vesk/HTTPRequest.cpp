@@ -3,7 +3,11 @@
 #include <fstream>
 #include <iterator>
 
-#include <boost/asio/connect.hpp>
+// Asio's fences are beyond ThreadSanitizer; g++ says so at every use. Each exchange runs on one
+// thread only, so there is nothing there for it to check.
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 

@@ -1,16 +1,9 @@
-// For now the program only loads and saves its settings and clear flags in the working
-// directory; the application proper comes later.
+// SDL.h renames main to SDL_main where SDL's start-up shim needs it (Windows).
+#include <SDL.h>
 
-#include "config/ClearFlag.h"
-#include "config/Config.h"
+#include "app/Startup.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    trenzel::Config config;
-    config.load();
-    trenzel::ClearFlag clearFlag;
-    clearFlag.load();
-    config.save();
-    clearFlag.save();
-    return 0;
+    return trenzel::runProgram(argc, argv);
 }

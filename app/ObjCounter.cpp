@@ -12,7 +12,7 @@ ObjCounter::ObjCounter(sgui::Window* parent, const Config& config)
 void ObjCounter::draw()
 {
     if (config_.showObj())
-        drawReadout(L"obj: " + std::to_wstring(Object::getLiveCount()));
+        drawReadout(L"obj: " + std::to_wstring(trenzel::Object::getLiveCount()));
 }
 
 } // namespace trenzel

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -188,38 +189,63 @@ bool waitFor(F ready)
     return false;
 }
 
-TEST(Program, RunsUntilTerminatedAndSavesTheDefaultSettings)
+// What a fresh Config writes.
+std::string defaultConfig(const TempDir& dir)
+{
+    Config defaults((dir / "defaults").string());
+    defaults.save();
+    return readFile(dir / "defaults");
+}
+
+// The 20 bytes of the gzip file "flag", or what could be read of them.
+std::vector<unsigned char> readFlag(const fs::path& p)
+{
+    std::vector<unsigned char> bytes(64);
+    gzFile flag = gzopen(p.c_str(), "rb");
+    if (!flag)
+        return {};
+    const int n = gzread(flag, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(flag);
+    bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return bytes;
+}
+
+// Starts the game and returns the id of its window once that is on the screen.
+std::string startAndWaitForWindow(Game& game, const TempDir& dir)
+{
+    std::string id;
+    EXPECT_TRUE(waitFor([&] { return !game.running() || !(id = windowId()).empty(); }));
+    EXPECT_TRUE(game.running()) << readFile(dir / "stderr");
+    return id;
+}
+
+TEST(Program, ShowsBothReadOutsAndSavesTheDefaultsWhenTerminated)
 {
     TempDir dir;
     Game game(dir);
-    std::string id;
-    ASSERT_TRUE(waitFor([&] { return !game.running() || !(id = windowId()).empty(); }));
-    ASSERT_TRUE(game.running()) << readFile(dir / "stderr");
+    const std::string id = startAndWaitForWindow(game, dir);
+    ASSERT_FALSE(id.empty());
 
     // Long enough for the frame-rate read-out to have counted a full second.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const std::string dump = run("xwd -silent -id " + id);
-    {
-        std::ofstream(fs::path(TRENZEL_BINARY_DIR) / "tests" / "ProgramTest.xwd", std::ios::binary)
-            << dump;
-    }
+    std::ofstream(fs::path(TRENZEL_BINARY_DIR) / "tests" / "ProgramTest.xwd", std::ios::binary)
+        << dump;
     Shot shot;
     ASSERT_TRUE(shot.read(dump)) << "no window dump (is xwd installed?)";
     ASSERT_EQ(shot.width, 640u);
     ASSERT_EQ(shot.height, 480u);
-    // The two read-outs at the top right, one under the other; nothing else is drawn yet.
+    // The two read-outs at the top right, one under the other; no screen is open yet.
     EXPECT_GT(shot.lit(580, 5, 640, 20), 10) << "no \"fps: %d\"";
     EXPECT_GT(shot.lit(580, 21, 640, 36), 10) << "no \"obj: %d\"";
     EXPECT_EQ(shot.lit(0, 40, 640, 480), 0);
 
-    game.terminate();
+    game.terminate(); // SDL turns it into a quit event
     EXPECT_EQ(game.wait(), 0) << readFile(dir / "stderr");
 
-    // What a fresh Config writes. "vsync" may have been turned off by the retrace check: a
-    // virtual display has no retrace, so the swaps may not wait.
-    Config defaults((dir / "defaults").string());
-    defaults.save();
-    std::vector<std::string> expected = lines(readFile(dir / "defaults"));
+    // "vsync" may have been turned off by the retrace check: a virtual display has no
+    // retrace, so its swaps need not wait.
+    std::vector<std::string> expected = lines(defaultConfig(dir));
     std::vector<std::string> saved = lines(readFile(dir / "config"));
     ASSERT_EQ(saved.size(), expected.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -228,6 +254,30 @@ TEST(Program, RunsUntilTerminatedAndSavesTheDefaultSettings)
         else
             EXPECT_EQ(saved[i], expected[i]);
     }
+    EXPECT_EQ(readFlag(dir / "flag"), std::vector<unsigned char>(20, 0));
+}
+
+TEST(Program, KeepsExistingSettingsAndFlags)
+{
+    TempDir dir;
+    std::ofstream(dir / "config") << "vsync=0\nscorename=tester\n";
+    const std::vector<unsigned char> flags = {0x1f, 0, 0, 0, 0x03, 0, 0, 0, 0, 0,
+                                              0,    0, 0, 0, 0,    0, 0, 0, 0, 0};
+    {
+        gzFile flag = gzopen((dir / "flag").c_str(), "wb");
+        gzwrite(flag, flags.data(), static_cast<unsigned>(flags.size()));
+        gzclose(flag);
+    }
+    Game game(dir);
+    ASSERT_FALSE(startAndWaitForWindow(game, dir).empty());
+    game.terminate();
+    EXPECT_EQ(game.wait(), 0) << readFile(dir / "stderr");
+
+    std::string expected = defaultConfig(dir);
+    expected.replace(expected.find("vsync=1\n"), 8, "vsync=0\n");
+    expected.replace(expected.find("scorename=nullpo\n"), 17, "scorename=tester\n");
+    EXPECT_EQ(readFile(dir / "config"), expected);
+    EXPECT_EQ(readFlag(dir / "flag"), flags);
 }
 
 TEST(Program, ReportsAnErrorThatEndsItAndStillReturnsZero)

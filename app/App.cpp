@@ -5,6 +5,8 @@
 #include "app/View.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
+#include "input/CurrentInput.h"
+#include "input/IInputClient.h"
 #include "sgui/Event.h"
 
 namespace trenzel {
@@ -61,6 +63,13 @@ void App::loop()
     Pacing client(*this);
     SdlTickSource ticks;
     FramePacer(client, ticks).loop();
+}
+
+void App::processEvents()
+{
+    if (std::shared_ptr<IInputClient> client = getInputClient())
+        client->poll();
+    sgui::App::processEvents();
 }
 
 bool App::afterEvent(sgui::Event* event)

@@ -29,6 +29,8 @@ public:
 
     // 60 updates a second: timed at 60 or 30 draws a second, or one update per retrace.
     void loop() override;
+    // Lets the current input client deliver what its network thread received, then the toolkit.
+    void processEvents() override;
     // Keeps the pointer position of every motion event.
     bool afterEvent(sgui::Event* event) override;
 

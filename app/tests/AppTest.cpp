@@ -4,6 +4,7 @@
 #include "app/View.h"
 #include "config/Config.h"
 #include "sgui/Window.h"
+#include "sgui/tests/SanitizerSuppressions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,13 @@
 #include <string>
 
 namespace fs = std::filesystem;
+
+// Mesa and X11 keep allocations until exit in modules unloaded by then, which no suppression
+// can name; the pacing and start-up tests run leak-checked.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
 
 namespace trenzel {
 namespace {

@@ -1,4 +1,4 @@
-// The built program end to end, on a virtual display. TRENZEL_TEST_DISPLAY
+// The built program end to end, on a virtual display. TRENZEL_TEST_DISPLAY TRENZEL_TEST_PROGRAMS
 
 #include "config/Config.h"
 
@@ -82,6 +82,8 @@ public:
                 _exit(126);
             int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
+            // Mesa and X11 keep allocations until exit that a sanitizer build would report.
+            putenv(const_cast<char*>("ASAN_OPTIONS=detect_leaks=0"));
             for (const std::string& name : unset)
                 unsetenv(name.c_str());
             for (const std::string& pair : set)

@@ -1,4 +1,5 @@
 // Start-up duties: waiting for the companion programs and swapping in their pending copies.
+// Starts programs named like the companions: TRENZEL_TEST_PROGRAMS
 
 #include "app/Startup.h"
 #include "vesk/platform/Platform.h"

@@ -1,6 +1,7 @@
 // The real updater program in a temporary installation directory, against a loopback web
 // server, with no display: once with nobody to answer (the question's safe answer, No) and
 // once on a terminal where the user says yes to a package signed with the build's key.
+// Runs the real "updater", which the game waits for: TRENZEL_TEST_PROGRAMS
 #include <chrono>
 #include <cerrno>
 #include <csignal>

@@ -232,8 +232,16 @@ void World::step()
 
 void World::finish()
 {
-    // Joins each thread after its current work; what it buffered is dropped (those messages
-    // were never queued, so their pools take them back).
+    // Every thread ends its current work before any is joined and destroyed: while they work,
+    // the others still look themselves up in the thread map. What they buffered is dropped
+    // (those messages were never queued, so their pools take them back).
+    for (CollisionThread* t : threads_) {
+        try {
+            t->wait();
+        } catch (...) {
+            // The game is ending; a failure of its last collision phase changes nothing.
+        }
+    }
     threads_.clear();
     threadMap_.clear();
     deliverNow_ = true;

@@ -642,5 +642,17 @@ TEST_F(GameTest, FinishKillsAndDeletesEveryObject)
     EXPECT_EQ(game_->getFrame(), 1);
 }
 
+// The threads are still testing when the game ends; none may be destroyed under the others.
+TEST_F(GameTest, FinishWaitsForTheCollisionThreadsAtWork)
+{
+    config_->setThread(8);
+    start();
+    for (int i = 0; i < 600; ++i)
+        game_->registerObject(new Ball(vesk::vector4(static_cast<float>(i % 30), static_cast<float>(i / 30), 0, 1), 12));
+    game_->update();
+    game_->finish();
+    EXPECT_TRUE(game_->getObjects().empty());
+}
+
 } // namespace
 } // namespace trenzel

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the headless runner in the debug and the release build and checks that both compute the
+# same frames: every state hash of a few games, with 1 and 8 collision threads, must agree.
+#   tools/determinism.sh [STEPS]     (default 2000 steps per game)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+steps=${1:-2000}
+jobs=$(( $(nproc 2>/dev/null || echo 2) < 8 ? $(nproc 2>/dev/null || echo 2) : 8 ))
+
+for kind in debug release; do
+  build_type=$([ "$kind" = debug ] && echo Debug || echo Release)
+  cmake -S "$root" -B "$root/build/$kind" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+  cmake --build "$root/build/$kind" -j "$jobs" --target trenzel_headless
+done
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+games=(
+  "--seed 1 --population 400"
+  "--seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
+)
+status=0
+for game in "${games[@]}"; do
+  reference=""
+  for kind in debug release; do
+    for threads in 1 8; do
+      file="$out/$kind-$threads"
+      # shellcheck disable=SC2086
+      "$root/build/$kind/bin/trenzel_headless" --steps "$steps" --every 10 --threads "$threads" $game \
+        | grep -v '^time ' >"$file"
+      if [ -z "$reference" ]; then
+        reference=$file
+      elif ! cmp -s "$reference" "$file"; then
+        echo "DIFFERENT: $game, $kind build with $threads threads:" >&2
+        diff "$reference" "$file" | head -n 5 >&2
+        status=1
+      fi
+    done
+  done
+  echo "$game: $(grep -c ' hash ' "$reference") hashes, debug and release, 1 and 8 threads: $([ $status = 0 ] && echo same || echo DIFFERENT)"
+done
+exit $status

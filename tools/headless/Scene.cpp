@@ -1,0 +1,272 @@
+#include "tools/headless/Scene.h"
+
+#include <boost/any.hpp>
+
+#include "world/Game.h"
+#include "world/IMessageServer.h"
+#include "world/Message.h"
+
+namespace trenzel::headless {
+
+namespace {
+
+constexpr float pi = 3.14159f;
+
+float between(float lo, float hi) { return lo + (hi - lo) * getGame().random(); }
+
+IMessageServer& server() { return *getMessageServer(); }
+
+} // namespace
+
+Ship::Ship(int index, vesk::Ref<IInput> input) : index_(index), input_(input)
+{
+    model_.setRadius(8);
+    place(position_);
+    getGame().registerObject(this);
+}
+
+float Ship::getVolume() { return 4.0f / 3.0f * pi * 8 * 8 * 8; }
+
+void Ship::place(const vesk::vector4& p)
+{
+    position_ = vesk::vector4(p.x, p.y, p.z, 1);
+    matrix_ = vesk::translationMatrix(position_.x, position_.y, position_.z);
+    model_.setCenter(position_);
+}
+
+bool Ship::call(const std::string& name, const boost::any& argument)
+{
+    if (name == "setPosition") {
+        place(boost::any_cast<vesk::vector4>(argument));
+        return true;
+    }
+    return IPlayer::call(name, argument);
+}
+
+void Ship::onUpdate(UpdateMessage* m)
+{
+    IPlayer::onUpdate(m);
+    vesk::vector4 p = position_;
+    p.y += input_->up() ? 4.0f : input_->down() ? -4.0f : 0.0f;
+    p.x += input_->right() ? 4.0f : input_->left() ? -4.0f : 0.0f;
+    p.x = std::min(std::max(p.x, -600.0f), 600.0f);
+    p.y = std::min(std::max(p.y, -450.0f), 450.0f);
+    place(p);
+    if (reload_ > 0)
+        --reload_;
+    if (input_->held(0) && reload_ == 0) {
+        new Shot(position_ + vesk::vector4(12, 0, 0, 0), getGroup());
+        reload_ = 4;
+    }
+}
+
+void Ship::onCollide(CollideMessage* m)
+{
+    IPlayer::onCollide(m);
+    server().sendDamage(this, m->getFrom(), 2, nullptr);
+}
+
+void Ship::onDamage(DamageMessage* m)
+{
+    IPlayer::onDamage(m);
+    life_ -= m->getAmount();
+    if (life_ <= 0)
+        server().sendDestroy(m->getFrom(), this, 0);
+}
+
+Shot::Shot(const vesk::vector4& at, unsigned group) : position_(at)
+{
+    setGroup(group);
+    model_.setRadius(3);
+    model_.setCenter(position_);
+    getGame().registerObject(this);
+}
+
+void Shot::onUpdate(UpdateMessage* m)
+{
+    Solid::onUpdate(m);
+    position_.x += 12;
+    matrix_ = vesk::translationMatrix(position_.x, position_.y, position_.z);
+    model_.setCenter(position_);
+    if (position_.x > 1450)
+        server().sendKill(nullptr, this);
+}
+
+void Shot::onCollide(CollideMessage* m)
+{
+    Solid::onCollide(m);
+    server().sendDamage(this, m->getFrom(), 3, nullptr);
+    server().sendKill(nullptr, this);
+}
+
+Rock::Rock(const vesk::vector4& at, const vesk::vector4& velocity, float size, bool box, bool shard)
+    : position_(at), velocity_(velocity), size_(size), box_(box), shard_(shard), spin_(between(-3, 3)),
+      life_(shard ? 1 : size * 0.5f)
+{
+    sphere_.setRadius(size);
+    block_.setBox(vesk::Box(vesk::vector4(size, size * 0.6f, size, 0)));
+    refresh();
+    getGame().registerObject(this);
+}
+
+vesk::ICollisionModel* Rock::getCollisionModel()
+{
+    if (box_)
+        return &block_;
+    return &sphere_;
+}
+
+float Rock::getVolume()
+{
+    if (box_)
+        return (2 * size_) * (1.2f * size_) * (2 * size_);
+    return 4.0f / 3.0f * pi * size_ * size_ * size_;
+}
+
+void Rock::refresh()
+{
+    matrix_ = vesk::translationMatrix(position_.x, position_.y, position_.z);
+    if (box_) {
+        matrix_.rotate(angle_, 0, 0, 1);
+        block_.setMatrix(matrix_);
+    } else {
+        sphere_.setCenter(position_);
+    }
+}
+
+void Rock::onUpdate(UpdateMessage* m)
+{
+    IEnemy::onUpdate(m);
+    position_ += velocity_ + getScrollVelocity();
+    position_.w = 1;
+    if (position_.y > 700 || position_.y < -700)
+        velocity_.y = -velocity_.y;
+    angle_ += spin_;
+    refresh();
+    if (position_.x < -1450 || position_.x > 1480)
+        server().sendKill(nullptr, this);
+}
+
+void Rock::onCollide(CollideMessage* m)
+{
+    IEnemy::onCollide(m);
+    // Pushed along the normal, so a rock's course depends on the order of its messages.
+    velocity_ += m->getNormal() * 0.4f;
+    velocity_.w = 0;
+    server().sendDamage(this, m->getFrom(), 1, nullptr);
+}
+
+void Rock::onDamage(DamageMessage* m)
+{
+    IEnemy::onDamage(m);
+    // By a ship or its shots (solids of no family). A shot is gone by the time the rock is
+    // destroyed, so the rock remembers.
+    GameObject* by = m->getFrom();
+    if (by && (toPlayer(by) || !toEnemy(by)))
+        shotAt_ = true;
+    life_ -= m->getAmount();
+    if (life_ <= 0)
+        server().sendDestroy(m->getFrom(), this, 0);
+}
+
+void Rock::onDestroy(DestroyMessage* m)
+{
+    IEnemy::onDestroy(m);
+    if (shotAt_) {
+        getGame().addScore(size_ * 10);
+        getGame().addCombo(1);
+    }
+    if (shard_ || m->getFlags() != 0)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const float dx = between(-3, 3);
+        const float dy = between(-3, 3);
+        const vesk::vector4 v(velocity_.x + dx, velocity_.y + dy, 0, 0);
+        new Rock(position_ + v * 4.0f, v, size_ * 0.4f, false, true);
+    }
+}
+
+Stage::Stage(int number, int population) : number_(number), population_(population)
+{
+    getGame().registerObject(this);
+}
+
+void Stage::spawn()
+{
+    // The first step fills the field; later rocks come in from the right.
+    // One draw per statement: the order of arguments is the compiler's, the order of the
+    // game's generator is not.
+    const float x = frames_ <= 1 ? between(-1400, 1400) : between(1400, 1440);
+    const float y = between(-650, 650);
+    const float z = between(-10, 10);
+    const float vx = between(-4, 1);
+    const float vy = between(-2, 2);
+    const float size = between(6, 20);
+    const bool box = between(0, 1) < 0.3f;
+    new Rock(vesk::vector4(x, y, z, 1), vesk::vector4(vx, vy, 0, 0), size, box, false);
+}
+
+void Stage::onUpdate(UpdateMessage* m)
+{
+    GameObject::onUpdate(m);
+    ++frames_;
+    int rocks = 0;
+    for (const auto& entry : getGame().getObjects())
+        if (toEnemy(entry.second))
+            ++rocks;
+    for (int burst = frames_ <= 1 ? population_ : 8; burst > 0 && rocks < population_; --burst, ++rocks)
+        spawn();
+    if (frames_ == stageFrames) {
+        getGame().showStageResult();
+        getGame().clearStage();
+        server().sendKill(nullptr, this);
+    }
+}
+
+IPlayer* Hooks::createShip(Game&, int index, const std::string&, const vesk::Ref<IInput>& input)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "ship %d", index);
+    event(line);
+    return new Ship(index, input);
+}
+
+bool Hooks::getShipAim(Game&, IPlayer*, float& x, float& y)
+{
+    x = 1;
+    y = 0;
+    return true;
+}
+
+void Hooks::createStage(Game&, int stage)
+{
+    new Stage(stage, population_);
+    char line[32];
+    std::snprintf(line, sizeof line, "stage %d", stage);
+    event(line);
+}
+
+void Hooks::openContinueScreen(Game& game)
+{
+    event("continue");
+    game.spawnPlayer(0);
+}
+
+void Hooks::showGameOver(Game&) { event("game over"); }
+
+void Hooks::showStageResult(Game&, int bossTime, int maxCombo, float stageScore)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "result %d %d %.0f", bossTime, maxCombo, stageScore);
+    event(line);
+}
+
+void Hooks::openEnding(Game&) { event("ending"); }
+
+void Hooks::event(const char* what)
+{
+    IGame* game = getCurrentGame();
+    std::fprintf(out_, "frame %d %s\n", game ? game->getFrame() : 0, what);
+}
+
+} // namespace trenzel::headless

@@ -1,0 +1,148 @@
+#pragma once
+// A stand-in game for the headless runner, until the real ships, enemies and stages exist: a
+// ship that the participant's words fly and that fires shots, rocks that the stage keeps
+// spawning from the game's generator, which bounce off each other, wear each other down, break
+// into shards when destroyed and score when shot. Busy enough that every part of the step works
+// hard: many spawns, collisions and kills per step.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "input/IInput.h"
+#include "vesk/CollisionModel.h"
+#include "vesk/matrix44.h"
+#include "vesk/vector4.h"
+#include "world/GameHooks.h"
+#include "world/Kinds.h"
+
+namespace trenzel::headless {
+
+// What the state hash reads besides position and kind.
+class HasLife {
+public:
+    virtual ~HasLife() = default;
+    virtual float getLife() const = 0;
+};
+
+class Ship : public IPlayer, public HasLife {
+public:
+    Ship(int index, vesk::Ref<IInput> input);
+    const vesk::vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
+    float getVolume() override;
+    bool call(const std::string& name, const boost::any& argument) override;
+    void onUpdate(UpdateMessage* m) override;
+    void onCollide(CollideMessage* m) override;
+    void onDamage(DamageMessage* m) override;
+    float getDrawPriority() override { return 9; }
+    float getLife() const override { return life_; }
+
+private:
+    void place(const vesk::vector4& p);
+
+    int index_;
+    vesk::Ref<IInput> input_;
+    vesk::vector4 position_{0, 0, 0, 1};
+    vesk::matrix44 matrix_;
+    vesk::SimplePointCollisionModel model_;
+    float life_ = 12;
+    int reload_ = 0;
+};
+
+// Flies straight and hurts the first thing it meets. Shares its ship's group, so it never hits
+// the ship or the ship's other shots.
+class Shot : public Solid, public HasLife {
+public:
+    Shot(const vesk::vector4& at, unsigned group);
+    const vesk::vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
+    float getVolume() override { return 1; }
+    void onUpdate(UpdateMessage* m) override;
+    void onCollide(CollideMessage* m) override;
+    float getDrawPriority() override { return 9; }
+    float getLife() const override { return 1; }
+
+private:
+    vesk::vector4 position_;
+    vesk::matrix44 matrix_;
+    vesk::SimplePointCollisionModel model_;
+};
+
+// A sphere, or a box turning about z; shards are small spheres that break into nothing.
+class Rock : public IEnemy, public HasLife {
+public:
+    Rock(const vesk::vector4& at, const vesk::vector4& velocity, float size, bool box, bool shard);
+    const vesk::vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    vesk::ICollisionModel* getCollisionModel() override;
+    float getVolume() override;
+    void onUpdate(UpdateMessage* m) override;
+    void onCollide(CollideMessage* m) override;
+    void onDamage(DamageMessage* m) override;
+    void onDestroy(DestroyMessage* m) override;
+    float getDrawPriority() override { return 1.1f; }
+    float getLife() const override { return life_; }
+
+private:
+    void refresh();
+
+    vesk::vector4 position_;
+    vesk::vector4 velocity_;
+    vesk::matrix44 matrix_;
+    float size_;
+    bool box_;
+    bool shard_;
+    float angle_ = 0;
+    float spin_;
+    float life_;
+    bool shotAt_ = false;
+    vesk::SimplePointCollisionModel sphere_;
+    vesk::BoxCollisionModel block_;
+};
+
+// Keeps `population` rocks in play and clears itself after stageFrames steps.
+class Stage : public GameObject {
+public:
+    static constexpr int stageFrames = 1500;
+
+    Stage(int number, int population);
+    const vesk::vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    void onUpdate(UpdateMessage* m) override;
+    float getDrawPriority() override { return -1; }
+
+private:
+    void spawn();
+
+    int number_;
+    int population_;
+    int frames_ = 0;
+    vesk::vector4 position_{0, 0, 0, 1};
+    vesk::matrix44 matrix_;
+};
+
+// Lines "frame F <event>" for what the game opens, printed as it happens.
+class Hooks : public GameHooks {
+public:
+    explicit Hooks(int population, std::FILE* out) : population_(population), out_(out) {}
+
+    IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input) override;
+    bool getShipAim(Game& game, IPlayer* ship, float& x, float& y) override;
+    void createStage(Game& game, int stage) override;
+    // There is nobody to ask: the ship comes back at once.
+    void openContinueScreen(Game& game) override;
+    void showGameOver(Game& game) override;
+    void showStageResult(Game& game, int bossTime, int maxCombo, float stageScore) override;
+    void openEnding(Game& game) override;
+
+    void event(const char* what);
+
+private:
+    int population_;
+    std::FILE* out_;
+};
+
+} // namespace trenzel::headless

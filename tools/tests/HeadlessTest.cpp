@@ -1,0 +1,148 @@
+// The headless runner, run as a developer runs it: the same game gives the same state hashes
+// with any number of collision threads, run after run, and the checked-in input still gives the
+// hashes recorded for it.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "vesk/tests/TempDir.h"
+
+namespace {
+
+const std::string kRunner = TRENZEL_BINARY_DIR "/bin/trenzel_headless";
+const std::string kInputs = TRENZEL_SOURCE_DIR "/tools/headless/inputs/";
+
+struct Result {
+    int status = -1;
+    // Everything but the "time" lines, which are wall-clock figures.
+    std::string state;
+    std::string err;
+};
+
+Result run(const std::string& args)
+{
+    Result r;
+    vesk::test::TempDir dir;
+    const std::string err = (dir / "err");
+    FILE* p = ::popen((kRunner + " " + args + " 2>" + err).c_str(), "r");
+    if (!p)
+        return r;
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, 5, "time ") != 0)
+            r.state += line + "\n";
+    std::ifstream e(err);
+    std::ostringstream text;
+    text << e.rdbuf();
+    r.err = text.str();
+    return r;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int countLines(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos)
+            ++n;
+    return n;
+}
+
+// A field of 500 rocks that spawn, collide, break and die for 1000 steps, with one ship.
+TEST(Headless, EveryThreadCountAndEveryRunGivesTheSameHashes)
+{
+    const std::string scene = "--steps 1000 --every 20 --population 500 --seed 77";
+    const Result one = run(scene + " --threads 1");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(countLines(one.state, " hash "), 51);
+    const Result again = run(scene + " --threads 1");
+    const Result eight = run(scene + " --threads 8");
+    const Result three = run(scene + " --threads 3");
+    EXPECT_EQ(again.state, one.state);
+    EXPECT_EQ(eight.state, one.state);
+    EXPECT_EQ(three.state, one.state);
+}
+
+TEST(Headless, TheCheckedInInputGivesItsRecordedHashes)
+{
+    const std::string expected = readFile(kInputs + "short.expected");
+    ASSERT_FALSE(expected.empty());
+    for (const char* threads : {"1", "8"}) {
+        const Result r = run("--input " + kInputs + "short.txt --steps 900 --every 50 --population 300 --threads " +
+                             std::string(threads));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.state, expected) << "threads " << threads;
+    }
+}
+
+TEST(Headless, AnotherSeedGivesAnotherGame)
+{
+    const Result a = run("--steps 100 --every 100 --population 50 --seed 1");
+    const Result b = run("--steps 100 --every 100 --population 50 --seed 2");
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    EXPECT_NE(a.state, b.state);
+}
+
+TEST(Headless, BadInputAndOptionsAreRefused)
+{
+    vesk::test::TempDir dir;
+    const std::string file = (dir / "in.txt");
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"player a\n0x400\n", "line 2: word out of range"},
+        {"12\n", "line 1: a word before the first player"},
+        {"player a\nseed 3\n", "line 2: seed after the first player"},
+        {"mode 5\n", "line 1: mode out of range"},
+        {"player a\n1 0\n", "line 2: bad step count"},
+        {"player a\n1 20000000\n", "line 2: more than 10000000 words"},
+        {"jump\n", "line 1: unknown line"},
+        {"player a\nplayer b\nplayer c\nplayer d\nplayer e\n", "line 5: at most 4 players"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.text;
+        const Result r = run("--steps 1 --input " + file);
+        EXPECT_EQ(r.status, 1) << c.text;
+        EXPECT_NE(r.err.find("InputFile::load(): " + file + ": " + c.error), std::string::npos) << r.err;
+        EXPECT_TRUE(r.state.empty()) << c.text;
+    }
+    EXPECT_NE(run("--steps 1 --input " + (dir / "missing")).err.find("cannot open"), std::string::npos);
+    EXPECT_EQ(run("--threads 9").status, 2);
+    EXPECT_EQ(run("--steps").status, 2);
+    EXPECT_EQ(run("--frobnicate 1").status, 2);
+}
+
+TEST(Headless, CommentsBlankLinesAndRepeatsMakeTheWords)
+{
+    vesk::test::TempDir dir;
+    const std::string file = (dir / "in.txt");
+    // The record ends after its 5 words: the game sends its end in the step after.
+    std::ofstream(file) << "# a comment\n\nseed 5 # trailing\nplayer a\n0x10 3\n8\n0\n";
+    const Result r = run("--steps 8 --every 8 --population 0 --input " + file);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.state.find("frame 5 end\n"), std::string::npos) << r.state;
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The real updater program in a temporary installation directory, against a loopback web
 // server, with no display: once with nobody to answer (the question's safe answer, No) and
-// once on a terminal where the user says yes to a package signed with the build's key.
+// once on a terminal where the user says yes to a package signed with the build's key, whose new
+// updater the game's start-up then puts in place.
 // Runs the real "updater", which the game waits for: TRENZEL_TEST_PROGRAMS
 #include <chrono>
 #include <cerrno>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Startup.h"
 #include "vesk/platform/Platform.h"
 #include "vesk/tests/LoopbackServer.h"
 #include "vesk/tests/TempDir.h"
@@ -221,8 +223,9 @@ std::string tool(const std::string& command)
     return ::pclose(p) == 0 ? out : std::string();
 }
 
-// A package made and signed with the rpk tool as a release would be, carrying a new updater.
-TEST_F(UpdaterProgramTest, OnATerminalAnAcceptedPackageIsApplied)
+// A package made and signed with the rpk tool as a release would be, carrying a new updater:
+// the running updater cannot replace itself, the game's next start does.
+TEST_F(UpdaterProgramTest, AnAcceptedPackageBringsAnUpdaterThatTheGameSwapsIn)
 {
     if (!fs::exists(kDeveloperSecret))
         GTEST_SKIP() << "built with a configured key: no developer secret key to sign with";
@@ -247,6 +250,21 @@ TEST_F(UpdaterProgramTest, OnATerminalAnAcceptedPackageIsApplied)
     EXPECT_EQ(readFile(dir() + "updater.tmp"), "#!/bin/sh\necho new updater\n");
     EXPECT_EQ(readFile(dir() + "updater"), "old updater"); // a running program is not replaced
     EXPECT_FALSE(fs::exists(dir() + "p111.rpk"));
+
+    {
+        ScopedCwd inInstallation(dir());
+        trenzel::prepareStart();
+    }
+    EXPECT_FALSE(fs::exists(dir() + "updater.tmp"));
+    EXPECT_EQ(readFile(dir() + "updater"), "#!/bin/sh\necho new updater\n");
+    std::string out;
+    if (FILE* p = ::popen(("'" + dir() + "updater'").c_str(), "r")) {
+        char buf[64];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    EXPECT_EQ(out, "new updater\n");
 }
 
 TEST_F(UpdaterProgramTest, OnATerminalNoDeclines)

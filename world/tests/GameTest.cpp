@@ -389,6 +389,18 @@ TEST_F(GameTest, NegativeDrawPrioritiesAreUpdatedButNeverDrawn)
     EXPECT_EQ(game_->getDrawList().size(), 4u);
 }
 
+TEST_F(GameTest, DrawingMustNotDrawFromTheGamesGenerator)
+{
+    struct Careless : Thing {
+        Careless() { getGame().registerObject(this); }
+        void draw() override { getGame().random(); }
+    };
+    start();
+    new Careless;
+    game_->update();
+    EXPECT_DEBUG_DEATH(game_->draw(), "generator");
+}
+
 TEST_F(GameTest, CameraFollowsTheShipsInsideItsRange)
 {
     start();

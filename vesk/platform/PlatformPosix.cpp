@@ -45,10 +45,27 @@ std::string baseName(const std::string& path)
 }
 
 // The file name of a process's executable; its short command name when the executable link
-// cannot be read (another user's process). Empty when the process is gone.
+// cannot be read (another user's process). Empty when the process is gone or a zombie.
+// True for a process that has ended but was not reaped yet: it runs nothing and must not
+// keep a waiting program waiting.
+bool isZombie(const std::string& dir)
+{
+    std::FILE* stat = std::fopen((dir + "/stat").c_str(), "r");
+    if (!stat)
+        return false;
+    char text[512] = {};
+    std::size_t n = std::fread(text, 1, sizeof text - 1, stat);
+    std::fclose(stat);
+    // "pid (comm) S ...": the command may hold spaces and parentheses, the state follows the last ')'.
+    const char* close = std::strrchr(text, ')');
+    return n > 0 && close && close[1] == ' ' && close[2] == 'Z';
+}
+
 std::string processName(const char* pid)
 {
     std::string dir = std::string("/proc/") + pid;
+    if (isZombie(dir))
+        return {};
     char target[4096];
     ssize_t n = readlink((dir + "/exe").c_str(), target, sizeof target - 1);
     if (n > 0) {

@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +126,24 @@ TEST_F(StartedProgram, IsSeenWhileItRunsAndLeavesNoZombie)
     close(fds[1]);
     // A zombie would still show its name through /proc/<pid>/comm.
     EXPECT_TRUE(eventually([&] { return !vesk::isProcessRunning(name); }));
+}
+
+TEST_F(StartedProgram, AnEndedButUnreapedProgramIsNotRunning)
+{
+    const std::string name = "trzZombie" + std::to_string(getpid()) + "Qx";
+    program_ = dir_ / name;
+    fs::copy_file("/bin/true", program_);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(program_.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until it has ended without reaping it: it stays a zombie under its name.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(vesk::isProcessRunning(name));
+    waitpid(child, nullptr, 0);
 }
 
 TEST_F(StartedProgram, MissingProgramIsReported)

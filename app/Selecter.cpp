@@ -200,8 +200,10 @@ void Selecter::update()
         moveLeft();
     if ((pressed & clickBit) && selected_) {
         pressPosition_ = centreOf(selected_);
+        pointerDown_ = true;
         postPointer(sgui::EVENT_MOUSE_DOWN, pressPosition_, sgui::MOUSE_LEFT);
-    } else if (released & clickBit) {
+    } else if ((released & clickBit) && pointerDown_) {
+        pointerDown_ = false;
         postPointer(sgui::EVENT_MOUSE_UP, selected_ ? centreOf(selected_) : pressPosition_,
                     sgui::MOUSE_LEFT);
     }

@@ -92,6 +92,9 @@ private:
     // Compared only: what was selected at the end of the last update.
     const sgui::Window* lastSelected_ = nullptr;
     std::uint16_t previousBits_ = 0;
+    // A release is sent only for a press that was sent; without a selection it goes where
+    // the press went.
+    bool pointerDown_ = false;
     sgui::Point pressPosition_;
     InputSource input_;
     PanelFilter ignored_;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <typeinfo>
 
@@ -105,13 +106,14 @@ Selecter::WindowSet Selecter::liveWindows() const
 {
     WindowSet live;
     collect(treeRoot(), live);
-    std::sort(live.begin(), live.end());
+    // Only looked up, so the order of addresses never reaches a result.
+    std::sort(live.begin(), live.end(), std::less<const sgui::Window*>());
     return live;
 }
 
 bool Selecter::contains(const WindowSet& set, const sgui::Window* window)
 {
-    return std::binary_search(set.begin(), set.end(), window);
+    return std::binary_search(set.begin(), set.end(), window, std::less<const sgui::Window*>());
 }
 
 void Selecter::rescan() { rescan(liveWindows()); }
@@ -128,9 +130,11 @@ void Selecter::rescan(const WindowSet& live)
     walk(treeRoot());
     auto sortBy = [this](std::vector<sgui::Window*>& sorted, bool vertical) {
         sorted = candidates_;
-        std::stable_sort(sorted.begin(), sorted.end(), [vertical](const sgui::Window* a, const sgui::Window* b) {
-            return vertical ? centreOf(a).y < centreOf(b).y : centreOf(a).x < centreOf(b).x;
-        });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [vertical](const sgui::Window* a, const sgui::Window* b) {
+                             return vertical ? centreOf(a).y < centreOf(b).y
+                                             : centreOf(a).x < centreOf(b).x;
+                         });
     };
     sortBy(byX_, false);
     sortBy(byY_, true);
@@ -182,7 +186,8 @@ void Selecter::update()
         if (parent_)
             target = parent_->toLocal(target);
         const sgui::Point size = selected_->getSize();
-        position_ += sgui::Point((target.x - position_.x) * easing, (target.y - position_.y) * easing);
+        position_ += sgui::Point((target.x - position_.x) * easing,
+                                 (target.y - position_.y) * easing);
         size_ += sgui::Point((size.x - size_.x) * easing, (size.y - size_.y) * easing);
     }
 

@@ -52,7 +52,8 @@ bool List::handlePress(const MouseEvent& mouse)
     ListItem* item = items_[index];
     const std::uint32_t now = getTicks();
     if (now >= doubleClickStart_ && now < doubleClickEnd_ && item == lastClicked_) {
-        post(new ListEvent(EVENT_LIST_DOUBLE_CLICK, this, getParent(), static_cast<int>(index), item));
+        post(new ListEvent(EVENT_LIST_DOUBLE_CLICK, this, getParent(), static_cast<int>(index),
+                           item));
         lastClicked_ = nullptr;
         doubleClickEnd_ = now;
     } else {
@@ -94,8 +95,8 @@ std::size_t List::getSelectedIndex(std::size_t n) const
 
 std::size_t List::getSelectedCount() const
 {
-    return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(),
-                                                  [](const ListItem* item) { return item->isSelected(); }));
+    auto selected = [](const ListItem* item) { return item->isSelected(); };
+    return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(), selected));
 }
 
 std::size_t List::indexAt(Point point) const

@@ -51,8 +51,9 @@ bool ScrollBar::handleEvent(Event* event)
         return false;
     case EVENT_MOUSE_MOVE: {
         const float travel = knobEnd() - knobStart();
+        const float motion = along(static_cast<MouseEvent*>(event)->getMotion());
         if (dragging_ && travel > 0)
-            setValue(value_ + range_ * along(static_cast<MouseEvent*>(event)->getMotion()) / travel);
+            setValue(value_ + range_ * motion / travel);
         return false;
     }
     default:

@@ -13,8 +13,8 @@ public:
     // Room the vertical bar takes from the view width.
     static constexpr float barRoom = 12;
 
-    ScrolledWindow(Window* parent, Point position, Point size, const std::wstring& text = std::wstring(),
-                   int id = 0);
+    ScrolledWindow(Window* parent, Point position, Point size,
+                   const std::wstring& text = std::wstring(), int id = 0);
 
     bool handleEvent(Event* event) override;
     void draw() override;

@@ -8,7 +8,8 @@ namespace sgui {
 // off (EVENT_BUTTON_CLICK). State 1 is on.
 class ToggleButton : public Button {
 public:
-    ToggleButton(Window* parent, Point position, Point size, const std::wstring& caption, int id = 0);
+    ToggleButton(Window* parent, Point position, Point size, const std::wstring& caption,
+                 int id = 0);
 
     bool handleEvent(Event* event) override;
 

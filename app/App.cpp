@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <iostream>
+
 #include "app/View.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
 #include "input/CurrentInput.h"
 #include "input/IInputClient.h"
+#include "render/RenderStartup.h"
 #include "sgui/Event.h"
 
 namespace trenzel {
@@ -36,6 +39,7 @@ App::App(int argc, char** argv) : sgui::App(argc, argv)
     // Only asked for once: a change of "vsync" takes effect at the next start.
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, config_->vsync() && !config_->fps30() ? 1 : 0);
     new View(*config_);
+    initialiseRendering(*config_, std::cout);
 }
 
 App::~App()

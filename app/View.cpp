@@ -4,6 +4,7 @@
 #include "app/ObjCounter.h"
 #include "config/Config.h"
 #include "sgui/Event.h"
+#include "vesk/Screenshot.h"
 
 namespace trenzel {
 
@@ -24,7 +25,7 @@ bool View::handleEvent(sgui::Event* event)
 {
     if (event->getType() == sgui::EVENT_KEY_UP &&
         static_cast<sgui::KeyboardEvent*>(event)->getKey() == printScreenKey) {
-        // The screenshot writer belongs to the GL diagnostics; the key is the view's either way.
+        vesk::saveScreenshot(static_cast<int>(getRealSize().x), static_cast<int>(getRealSize().y));
         return true;
     }
     return sgui::View::handleEvent(event);

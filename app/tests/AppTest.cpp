@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "sgui/Window.h"
 #include "sgui/tests/SanitizerSuppressions.h"
+#include "vesk/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,26 @@ TEST_F(AppTest, SavesWhatChangedWhileRunning)
     const std::string saved = savedConfig();
     EXPECT_NE(saved.find("\nvsync=0\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\n30fps=1\n"), std::string::npos) << saved;
+}
+
+// Print Screen, when released, writes the frame at the window's size in pixels.
+TEST_F(AppTest, PrintScreenSavesAScreenshot)
+{
+    start("resolution=320x240\n");
+    SDL_Event key = {};
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_PRINT;
+    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    app_->processEvents();
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".png")
+            shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    vesk::Bitmap shot;
+    ASSERT_TRUE(shot.load(shots[0].string()));
+    EXPECT_EQ(shot.width(), 320u);
+    EXPECT_EQ(shot.height(), 240u);
 }
 
 } // namespace

@@ -338,17 +338,21 @@ TEST(SoundOrderTest, ExplosionsGrowAndChargesRise)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The archive the game reads when no loose file is there: every texture and effect, nothing else.
+// The archive the game reads when no loose file is there: every texture, effect and shader,
+// nothing else.
 
-TEST(MediaArchiveTest, HoldsEveryTextureAndSoundAsMade)
+TEST(MediaArchiveTest, HoldsEveryTextureSoundAndShaderAsMade)
 {
     const std::vector<std::string> expected = {
-        "burner.png", "burnerb.png", "charge1.wav", "charge2.wav", "charge3.wav", "damage.png",
-        "explode1.png", "explode2.png", "explosion1.wav", "explosion2.wav", "explosion3.wav",
-        "explosion4.wav", "explosion5.wav", "explosion6.wav", "flare.png", "gl.png", "gravity.png",
-        "laser.png", "lock.wav", "lockon.png", "ray.png", "ring_b.png", "ring_r.png", "rray.png",
-        "title.png", "warning.png", "warning.wav",
+        "bloom.fsh", "burner.png", "burnerb.png", "charge1.wav", "charge2.wav", "charge3.wav",
+        "damage.png", "explode1.png", "explode2.png", "explosion1.wav", "explosion2.wav",
+        "explosion3.wav", "explosion4.wav", "explosion5.wav", "explosion6.wav", "flare.png",
+        "gl.png", "glow.fsh", "gravity.png", "laser.png", "lock.wav", "lockon.png", "ray.png",
+        "ring_b.png", "ring_r.png", "rray.png", "stage2.fsh", "stage2.vsh", "stage4.fsh",
+        "stage4.vsh", "title.fsh", "title.png", "title.vsh", "title_glow.fsh", "warning.png",
+        "warning.wav",
     };
+    const std::string shaders = std::string(TRENZEL_SOURCE_DIR) + "/media/shaders/";
     std::fstream file(kResource + "resource.rpk", std::ios::in | std::ios::binary);
     ASSERT_TRUE(file.is_open());
     vesk::biostream stream(file);
@@ -361,7 +365,8 @@ TEST(MediaArchiveTest, HoldsEveryTextureAndSoundAsMade)
         vesk::bbuffer member;
         ASSERT_TRUE(archive.extract(name, member)) << name;
         std::vector<unsigned char> bytes(member.vector().begin(), member.vector().end());
-        EXPECT_EQ(bytes, readFile(kPacked + name)) << name;
+        bool shader = name.size() > 4 && name[name.size() - 4] == '.' && name.substr(name.size() - 2) == "sh";
+        EXPECT_EQ(bytes, readFile((shader ? shaders : kPacked) + name)) << name;
     }
     // Loose copies would win over the archive; only the music may lie beside it.
     for (const auto& entry : fs::directory_iterator(kResource)) {

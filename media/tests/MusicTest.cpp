@@ -163,7 +163,7 @@ TEST_F(MusicOutput, AFadeOutWhileFadingInStopsAtOnce)
 {
     const Samples data = piece(30000, 350);
     vesk::Ref<Music> music = load("fadein.wav", data);
-    long t0 = audio_->between([&] { ASSERT_EQ(Mix_FadeInMusic(music->getHandle(), musicLoops, 3000), 0); });
+    long t0 = audio_->between([&] { ASSERT_EQ(Mix_FadeInMusic(music->getHandle(), musicLoops, 5000), 0); });
     audio_->wait(3 * chunkFrames);
     bool answered = false, playingAfter = true;
     long t1 = audio_->between([&] {

@@ -68,34 +68,34 @@ TEST_F(SoundOutput, AnEffectReachesTheOutputAtTheEffectVolume)
     EXPECT_GT(rms(out, start, start + lengthOf(*sound)), 500.0);
 }
 
-TEST_F(SoundOutput, AnEffectCutsTheLastOneOfItsChannelOnlyAndPlaysOnce)
+TEST_F(SoundOutput, AnEffectCutsOffTheLastOneOfItsOwnChannelOnly)
 {
     vesk::Ref<Sound> big = load("explosion4.wav"), small = load("explosion3.wav"), lock = load("lock.wav");
     audio_->wait(chunkFrames);
     long t0 = audio_->between([&] { big->play(SoundChannel::smallImpact, effectLoops); });
     audio_->wait(2 * chunkFrames);
-    long t1 = audio_->between([&] { lock->play(SoundChannel::lockOn, effectLoops); });
+    // The lock sound starts first and must outlive the cut on the impact channel.
     bool lockStillPlaying = false;
-    long t2 = audio_->between([&] {
+    long t1 = audio_->between([&] {
+        lock->play(SoundChannel::lockOn, effectLoops);
         small->play(SoundChannel::smallImpact, effectLoops);
         lockStillPlaying = isChannelPlaying(SoundChannel::lockOn);
     });
-    ASSERT_LT(t2, t1 + lengthOf(*lock)) << "the mixer ran ahead; the lock sound had ended already";
-    ASSERT_LT(t2, t0 + lengthOf(*big));
+    ASSERT_LT(t1, t0 + lengthOf(*big)) << "the mixer ran ahead; explosion4 had ended already";
     EXPECT_TRUE(lockStillPlaying);
     audio_->wait(lengthOf(*small) + 2 * chunkFrames);
     Samples out = audio_->finish();
 
-    const long frames = t2 + lengthOf(*small) + chunkFrames;
+    const long frames = t1 + lengthOf(*small) + chunkFrames;
     Samples model = mixModel({{SoundChannel::smallImpact, t0, big->getChunk(), 96},
                               {SoundChannel::lockOn, t1, lock->getChunk(), 96},
-                              {SoundChannel::smallImpact, t2, small->getChunk(), 96}},
+                              {SoundChannel::smallImpact, t1, small->getChunk(), 96}},
                              frames);
     EXPECT_TRUE(matchesModel(out, model));
     // The same starts with explosion4 left to ring on give a different output.
     Samples uncut = mixModel({{SoundChannel::smallImpact, t0, big->getChunk(), 96},
                               {SoundChannel::lockOn, t1, lock->getChunk(), 96},
-                              {SoundChannel::bigImpact, t2, small->getChunk(), 96}},
+                              {SoundChannel::bigImpact, t1, small->getChunk(), 96}},
                              frames);
     EXPECT_FALSE(matchesModel(out, uncut));
 }

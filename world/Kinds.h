@@ -25,6 +25,9 @@ public:
 class IFraction : public IEnemy {
 public:
     unsigned getKind() override { return FRACTION | SOLID | ENEMY; }
+    // Units per frame. Weapons pierce slow pieces (up to slowSpeed) and stop at fast ones.
+    virtual float getSpeed() { return 0.0f; }
+    static constexpr float slowSpeed = 5.0f;
 };
 
 class IBullet : public GameObject {

@@ -1,0 +1,272 @@
+// The GL side of the debris batch and the effects. Nothing here runs in the game's step, and
+// without a GL context (headless) nothing draws.
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/DamageFlash.h"
+#include "content/Fraction.h"
+#include "content/Impact.h"
+#include "content/ScreenText.h"
+#include "content/Shine.h"
+#include "content/SpriteEffects.h"
+#include "sgui/App.h"
+#include "sgui/Drawing.h"
+#include "sgui/Font.h"
+#include "vesk/Camera.h"
+#include "vesk/matrix44.h"
+#include "world/IGame.h"
+#include "world/Services.h"
+
+namespace trenzel {
+
+namespace {
+
+// The effect textures come from the resource manager, which the program does not have yet:
+// until then the effects draw untextured.
+bool bindEffectTexture(const char*) { return false; }
+
+// The 640 × 480 screen, y downward, without lighting and depth test, for the screen texts.
+class ScreenSpace {
+public:
+    ScreenSpace()
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, vesk::screenWidth, vesk::screenHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    ~ScreenSpace()
+    {
+        glPopAttrib();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+};
+
+// Additive, unlit, without depth writes: the state of every glowing effect.
+class AdditiveState {
+public:
+    AdditiveState()
+    {
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+    }
+    ~AdditiveState() { glPopAttrib(); }
+};
+
+const sgui::Font* applicationFont()
+{
+    sgui::App* app = sgui::App::instance();
+    return app ? app->getDefaultFont() : nullptr;
+}
+
+void fillBand(float left, float right, float centre, float halfHeight)
+{
+    sgui::fillRect(sgui::Rect(right, left, centre - halfHeight, centre + halfHeight));
+}
+
+// Line i of the text, shown up to its typed characters, centred on x in a line box at y.
+void drawCentredLine(const std::wstring& text, int shown, float x, float y)
+{
+    if (shown <= 0)
+        return;
+    sgui::drawText(applicationFont(), text.substr(0, static_cast<std::size_t>(shown)),
+                   sgui::Rect(x + 320, x - 320, y - 10, y + 10), sgui::ALIGN_CENTER);
+}
+
+bool screenPositionOf(const vesk::vector4& p, vesk::vector4& screen)
+{
+    return getGame().getCamera()->projectToScreen(p, screen);
+}
+
+} // namespace
+
+void drawSpriteQuads(const std::vector<float>& vertices, const char* texture)
+{
+    if (!Services::hasGraphics() || vertices.empty())
+        return;
+    AdditiveState state;
+    if (bindEffectTexture(texture))
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const GLsizei stride = spriteVertexFloats * sizeof(float);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, vertices.data());
+    glColorPointer(4, GL_FLOAT, stride, vertices.data() + 2);
+    glVertexPointer(3, GL_FLOAT, stride, vertices.data() + 6);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size() / spriteVertexFloats));
+    glPopClientAttrib();
+    glColor4f(1, 1, 1, 1);
+}
+
+void Fraction::Drawer::draw()
+{
+    drawCalls_ = 0;
+    if (!Services::hasGraphics())
+        return;
+    // Face normals and their corners as bits of the box corner index (see vesk::Box::corner).
+    static const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}};
+    constexpr int floatsPerVertex = 10;
+    vertices_.clear();
+    const vesk::Box cube(vesk::vector4(halfEdge, halfEdge, halfEdge, 0.0f));
+    for (Fraction* piece : getPieces()) {
+        if (piece->isKilled())
+            continue;
+        const vesk::matrix44& m = piece->getMatrix();
+        vesk::vector4 corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = vesk::transformPoint(m, cube.corner(i));
+        // Grey at rest, white-hot orange while flung.
+        const float g = piece->getGlow() / 1.2f;
+        const float colour[4] = {0.65f + 0.35f * g, 0.65f + 0.05f * g, 0.7f - 0.5f * g, 1.0f};
+        for (int f = 0; f < 6; ++f) {
+            const vesk::vector4 n =
+                vesk::transformDirection(m, vesk::vector4(normals[f][0], normals[f][1], normals[f][2], 0.0f));
+            for (int k = 0; k < 4; ++k) {
+                const vesk::vector4& p = corners[faces[f][k]];
+                vertices_.insert(vertices_.end(), {colour[0], colour[1], colour[2], colour[3], n.x, n.y, n.z, p.x, p.y, p.z});
+            }
+        }
+    }
+    if (vertices_.empty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const GLsizei stride = floatsPerVertex * sizeof(float);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glColorPointer(4, GL_FLOAT, stride, vertices_.data());
+    glNormalPointer(GL_FLOAT, stride, vertices_.data() + 4);
+    glVertexPointer(3, GL_FLOAT, stride, vertices_.data() + 7);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size() / floatsPerVertex));
+    ++drawCalls_;
+    glPopClientAttrib();
+    glPopAttrib();
+    glColor4f(1, 1, 1, 1);
+}
+
+void Shine::draw()
+{
+    if (!Services::hasGraphics() || length_ <= 0.0f)
+        return;
+    const vesk::vector4& p = getPosition();
+    const vesk::vector4 side(-direction_.y, direction_.x, 0.0f, 0.0f);
+    const vesk::vector4 end = p + direction_ * length_;
+    const vesk::vector4 a = end + side * (length_ * 0.05f);
+    const vesk::vector4 b = end - side * (length_ * 0.05f);
+    AdditiveState state;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLES);
+    glColor4f(1, 1, 1, alpha_);
+    glVertex3f(p.x, p.y, p.z);
+    glColor4f(1, 1, 1, 0);
+    glVertex3f(a.x, a.y, a.z);
+    glVertex3f(b.x, b.y, b.z);
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+}
+
+void DamageFlash::draw()
+{
+    if (!Services::hasGraphics() || intensity_ <= 0.0f)
+        return;
+    vesk::vector4 s;
+    if (!screenPositionOf(getPosition(), s))
+        return;
+    ScreenSpace screen;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    const bool textured = bindEffectTexture("damage.png");
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        sgui::setColor(sgui::Color(1, 1, 1, intensity_));
+    } else {
+        sgui::setColor(sgui::Color(1, 0, 0, intensity_ * 0.5f));
+    }
+    sgui::fillRect(sgui::Rect(s.x + 640, s.x - 640, s.y - 480, s.y + 480));
+}
+
+void Warning::draw()
+{
+    if (!Services::hasGraphics())
+        return;
+    ScreenSpace screen;
+    const float h = getBandHalfHeight();
+    if (glBlendEquation) {
+        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        glBlendFunc(GL_ONE, GL_ONE);
+        sgui::setColor(sgui::Color(0.8f, 0.8f, 0.6f, 1));
+        fillBand(0, vesk::screenWidth, 200, h);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        sgui::setColor(sgui::Color(0, 0, 0, 0.6f));
+        fillBand(0, vesk::screenWidth, 200, h);
+    }
+    const float alpha = getTextAlpha();
+    if (bindEffectTexture("warning.png")) {
+        glEnable(GL_TEXTURE_2D);
+        sgui::setColor(sgui::Color(1, 1, 1, std::min(alpha * 1.3f, 1.0f)));
+        sgui::fillRect(sgui::Rect(420, 220, 155, 205));
+        glDisable(GL_TEXTURE_2D);
+    }
+    sgui::setColor(sgui::Color(1, 1, 1, alpha));
+    const float lines[3] = {170, 215, 240};
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        drawCentredLine(texts_[i], getShown(i), 320, lines[i]);
+    sgui::setColor(sgui::Color(1, 1, 1, 1));
+}
+
+void StageResult::draw()
+{
+    if (!Services::hasGraphics())
+        return;
+    ScreenSpace screen;
+    const float alpha = getTextAlpha();
+    sgui::setColor(sgui::Color(0, 0, 0, 0.6f * alpha / 0.7f));
+    fillBand(0, 400, 240, getBandHalfHeight());
+    sgui::setColor(sgui::Color(1, 1, 1, alpha));
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        drawCentredLine(texts_[i], getShown(i), 200, 130 + 20.0f * i);
+    sgui::setColor(sgui::Color(1, 1, 1, 1));
+}
+
+void GameOver::draw()
+{
+    if (!Services::hasGraphics())
+        return;
+    ScreenSpace screen;
+    sgui::setColor(sgui::Color(0, 0, 0, 0.8f));
+    fillBand(0, vesk::screenWidth, 240, getBandHalfHeight());
+    sgui::setColor(sgui::Color(1, 1, 1, getTextAlpha()));
+    drawCentredLine(texts_[0], getShown(0), 320, 240);
+    sgui::setColor(sgui::Color(1, 1, 1, 1));
+}
+
+} // namespace trenzel

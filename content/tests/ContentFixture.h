@@ -1,0 +1,161 @@
+#pragma once
+// A real game for the content tests: a message server, a configuration, scripted participants
+// and ships that note the charge and invulnerability they are given. No stage: the tests build
+// their own objects and step the game.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/any.hpp>
+
+#include "config/Config.h"
+#include "content/SpriteEffects.h"
+#include "input/IInputClient.h"
+#include "input/InputMessage.h"
+#include "input/InputStream.h"
+#include "vesk/CollisionModel.h"
+#include "vesk/matrix44.h"
+#include "vesk/vector4.h"
+#include "world/Game.h"
+#include "world/GameHooks.h"
+#include "world/Kinds.h"
+#include "world/Message.h"
+#include "world/MessageServer.h"
+#include "world/Services.h"
+
+namespace trenzel::test {
+
+// Far off the field unless a test moves it; answers the calls enemies and debris make.
+class ChargeShip : public IPlayer {
+public:
+    ChargeShip()
+    {
+        model_.setRadius(5);
+        place(vesk::vector4(0, -1400, 0, 1));
+        getGame().registerObject(this);
+    }
+    const vesk::vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
+    float getVolume() override { return 500; }
+    bool call(const std::string& name, const boost::any& argument) override
+    {
+        if (name == "setPosition") {
+            place(boost::any_cast<vesk::vector4>(argument));
+            return true;
+        }
+        if (name == "addCharge") {
+            charge_ += boost::any_cast<float>(argument);
+            return true;
+        }
+        if (name == "setInvincible") {
+            invincible_ = boost::any_cast<int>(argument);
+            return true;
+        }
+        return IPlayer::call(name, argument);
+    }
+    void place(const vesk::vector4& p)
+    {
+        position_ = vesk::vector4(p.x, p.y, p.z, 1);
+        matrix_ = vesk::translationMatrix(p.x, p.y, p.z);
+        model_.setCenter(position_);
+    }
+
+    float charge_ = 0;
+    int invincible_ = 0;
+    vesk::vector4 position_;
+    vesk::matrix44 matrix_;
+    vesk::SimplePointCollisionModel model_;
+};
+
+class Participants : public IInputClient {
+public:
+    explicit Participants(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            vesk::Ref<InputStream> stream(new InputStream);
+            streams_.push_back(stream);
+            sessions_.push_back(new Session(i, "player" + std::to_string(i), stream));
+        }
+    }
+    int getSessionCount() override { return static_cast<int>(sessions_.size()); }
+    int getPlayerIndex() override { return 0; }
+    vesk::Ref<Session> getSession(int i) override { return sessions_.at(static_cast<std::size_t>(i)); }
+    int getDelay() override { return 0; }
+    void sendMessage(const InputMessage& m) override
+    {
+        if (m.kind == InputMessage::Input)
+            streams_[static_cast<std::size_t>(m.playerIndex())]->append(m.inputWord());
+    }
+    void poll() override {}
+    void sync() override {}
+
+    std::vector<vesk::Ref<InputStream>> streams_;
+    std::vector<vesk::Ref<Session>> sessions_;
+};
+
+class ShipHooks : public GameHooks {
+public:
+    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+};
+
+class ContentTest : public ::testing::Test {
+protected:
+    ContentTest() : server_(new MessageServer), config_(new Config("no-config"))
+    {
+        Services::setMessageServer(server_.get());
+        config_->setThread(1);
+        Services::setConfig(config_.get());
+    }
+    ~ContentTest() override
+    {
+        game_.reset();
+        Services::clear();
+    }
+
+    // A game in the mode with the participants; the ships stay at their places (players 1 and
+    // more are placed by the game in a column at x = 0).
+    Game& start(int mode = 1, int participants = 1, int threads = 1, int seed = 5)
+    {
+        config_->setThread(threads);
+        Services::setInputClient(std::make_shared<Participants>(participants));
+        GameSettings settings;
+        settings.mode = mode;
+        settings.seed = seed;
+        game_ = std::make_unique<Game>(settings, &hooks_);
+        return *game_;
+    }
+    void step(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            game_->step();
+    }
+    ChargeShip* ship(int i = 0) { return static_cast<ChargeShip*>(game_->getPlayer(i)); }
+    IMessageServer& send() { return *getMessageServer(); }
+
+    template <class T>
+    int countOf()
+    {
+        int n = 0;
+        for (const auto& e : game_->getObjects())
+            if (dynamic_cast<T*>(e.second) && !e.second->isKilled())
+                ++n;
+        return n;
+    }
+    template <class T>
+    static std::size_t spritesOf()
+    {
+        SpriteBatch<T>* batch = SpriteBatch<T>::find();
+        return batch ? batch->getSprites().size() : 0;
+    }
+
+    vesk::Ref<MessageServer> server_;
+    std::unique_ptr<Config> config_;
+    ShipHooks hooks_;
+    std::unique_ptr<Game> game_;
+};
+
+} // namespace trenzel::test

@@ -116,8 +116,7 @@ protected:
         Services::clear();
     }
 
-    // A game in the mode with the participants; the ships stay at their places (players 1 and
-    // more are placed by the game in a column at x = 0).
+    // A game in the mode with the participants, whose ships wait far below the field.
     Game& start(int mode = 1, int participants = 1, int threads = 1, int seed = 5)
     {
         config_->setThread(threads);
@@ -126,6 +125,9 @@ protected:
         settings.mode = mode;
         settings.seed = seed;
         game_ = std::make_unique<Game>(settings, &hooks_);
+        // Out of the way of what the tests build (the game put them at the origin).
+        for (int i = 0; i < participants; ++i)
+            ship(i)->place(vesk::vector4(-1000.0f + 100.0f * i, -1400, 0, 1));
         return *game_;
     }
     void step(int n = 1)

@@ -102,6 +102,14 @@ public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
 };
 
+// The live sprites of T's drawer in the current game.
+template <class T>
+std::size_t liveSprites()
+{
+    SpriteBatch<T>* batch = SpriteBatch<T>::find();
+    return batch ? batch->getSprites().size() : 0;
+}
+
 class ContentTest : public ::testing::Test {
 protected:
     ContentTest() : server_(new MessageServer), config_(new Config("no-config"))
@@ -150,8 +158,7 @@ protected:
     template <class T>
     static std::size_t spritesOf()
     {
-        SpriteBatch<T>* batch = SpriteBatch<T>::find();
-        return batch ? batch->getSprites().size() : 0;
+        return liveSprites<T>();
     }
 
     vesk::Ref<MessageServer> server_;

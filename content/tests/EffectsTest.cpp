@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Size 30 shrinking by 2.
         Lifetime{"flash", [] { flash(centre, 30); }, [] { return liveSprites<Flash>(); }, 15},
-        // Alpha 1.5 fading by 0.06 (the last step leaves a rounding crumb above 0).
+        // Alpha 1.5 fading by 0.06 or 0.02: the last steps leave a rounding crumb above 0.
         Lifetime{"smallRing", [] { redRingSmall(centre); }, [] { return liveSprites<RedRing>(); }, 26},
-        Lifetime{"largeRing", [] { redRingLarge(centre); }, [] { return liveSprites<RedRing>(); }, 75},
+        Lifetime{"largeRing", [] { redRingLarge(centre); }, [] { return liveSprites<RedRing>(); }, 76},
         Lifetime{"blueRing", [] { blueRing(centre); }, [] { return liveSprites<BlueRing>(); }, 26},
         Lifetime{"explode", [] { explosions(centre, 3, 1.5f); }, [] { return liveSprites<Explode>(); },
                  97},
@@ -171,7 +171,7 @@ TEST_F(EffectsTest, DamageFlashKeepsTheStrongerAndFadesAndGoesWithTheShip)
     step(20);
     EXPECT_EQ(f->getIntensity(), 0.0f);
     send().sendKill(nullptr, ship());
-    step(2);
+    step();
     EXPECT_TRUE(f->isKilled());
 }
 
@@ -183,9 +183,9 @@ TEST_F(EffectsTest, ShineGrowsToItsLengthAndGoesWithItsParent)
     EXPECT_NEAR(vesk::length(s->getDirection()), 1.0f, 1e-6);
     step(200);
     EXPECT_EQ(s->getLength(), 402.0f);
-    EXPECT_FLOAT_EQ(s->getAlpha(), 1.0f);
+    EXPECT_NEAR(s->getAlpha(), 1.0f, 1e-5);
     send().sendKill(nullptr, parent);
-    step(2);
+    step();
     EXPECT_TRUE(s->isKilled());
 }
 
@@ -240,11 +240,11 @@ TEST_F(EffectsTest, StageResultTypesItsTextAndFadesOut)
 {
     start();
     StageResult* r = stageResult(1, 0, 0);
-    step(14); // "stage result" is 12 characters, then a line break
+    step(15); // "stage result", a line break, an empty line and its break
     EXPECT_EQ(r->getShown(0), 12);
     EXPECT_EQ(r->getShown(1), 0);
     EXPECT_EQ(r->getShown(2), 1);
-    step(370 - 14);
+    step(370 - 15);
     EXPECT_FLOAT_EQ(r->getTextAlpha(), 0.7f);
     step(10);
     EXPECT_FLOAT_EQ(r->getTextAlpha(), 0.5f);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/DamageFlash.h"
+#include "content/EffectMedia.h"
 #include "content/Fraction.h"
 #include "content/Impact.h"
 #include "content/ScreenText.h"
@@ -16,6 +17,7 @@
 #include "sgui/Drawing.h"
 #include "sgui/Font.h"
 #include "vesk/Camera.h"
+#include "vesk/Texture.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
 #include "world/Services.h"
@@ -24,9 +26,15 @@ namespace trenzel {
 
 namespace {
 
-// The effect textures come from the resource manager, which the program does not have yet:
-// until then the effects draw untextured.
-bool bindEffectTexture(const char*) { return false; }
+// Binds the named texture; false (nothing bound) when there is none to bind.
+bool bindEffectTexture(const char* name)
+{
+    vesk::Texture* texture = effectTexture(name);
+    if (!texture || texture->isEmpty())
+        return false;
+    texture->bind();
+    return true;
+}
 
 // The 640 × 480 screen, y downward, without lighting and depth test, for the screen texts.
 class ScreenSpace {

@@ -1,23 +1,41 @@
 #include "content/EffectMedia.h"
 
+#include <map>
+#include <string>
+
+#include "media/Audio.h"
+#include "media/FrameSoundGate.h"
+#include "media/IResource.h"
+#include "media/ISound.h"
+#include "vesk/Texture.h"
 #include "world/IGame.h"
+#include "world/Services.h"
 
 namespace trenzel {
 
-namespace {
-int lastDebrisFrame = -1;
-} // namespace
-
-// The resource manager's sounds are not in the program yet; until they are, nothing plays.
-void playSound(const char*, int) {}
+void playSound(const char* name, int channel)
+{
+    IResource* resource = Services::getResource();
+    if (!resource)
+        return;
+    if (vesk::Ref<ISound> sound = resource->getSound(name))
+        sound->play(channel, effectLoops);
+}
 
 void playDebrisSound()
 {
-    const int frame = getGame().getFrame();
-    if (frame == lastDebrisFrame)
+    static FrameSoundGate gate;
+    IResource* resource = Services::getResource();
+    if (!resource)
         return;
-    lastDebrisFrame = frame;
-    playSound("explosion1.wav", SoundChannels::debris);
+    if (vesk::Ref<ISound> sound = resource->getSound("explosion1.wav"))
+        gate.play(*sound, SoundChannel::debris, effectLoops, getGame().getFrame());
+}
+
+vesk::Texture* effectTexture(const char* name)
+{
+    IResource* resource = Services::getResource();
+    return resource ? resource->getTexture(name).get() : nullptr;
 }
 
 } // namespace trenzel

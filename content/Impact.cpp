@@ -5,6 +5,7 @@
 
 #include "config/Config.h"
 #include "content/EffectMedia.h"
+#include "media/Audio.h"
 #include "content/Effects.h"
 #include "vesk/Light.h"
 #include "world/IGame.h"
@@ -99,28 +100,28 @@ void ImpactBase::draw()
 
 SmallImpact::SmallImpact(const vesk::vector4& p) : ImpactBase(p, 0.9f * sharedStrength(), 60)
 {
-    playSound("explosion3.wav", SoundChannels::smallImpact);
+    playSound("explosion3.wav", SoundChannel::smallImpact);
     shockWave(getPosition(), 200.0f, 1.0f, this);
     redRingSmall(getPosition());
 }
 
 MediumImpact::MediumImpact(const vesk::vector4& p) : ImpactBase(p, sharedStrength(), 100)
 {
-    playSound("explosion4.wav", SoundChannels::smallImpact);
+    playSound("explosion4.wav", SoundChannel::smallImpact);
     shockWave(getPosition(), 250.0f, 2.0f, this);
     redRingMedium(getPosition());
 }
 
 BigImpact::BigImpact(const vesk::vector4& p) : ImpactBase(p, sharedStrength(), 180)
 {
-    playSound("explosion5.wav", SoundChannels::bigImpact);
+    playSound("explosion5.wav", SoundChannel::bigImpact);
     shockWave(getPosition(), 350.0f, 3.0f, this);
     redRingMedium(getPosition());
 }
 
 BossDestroyImpact::BossDestroyImpact(const vesk::vector4& p) : ImpactBase(p, 0.99f, 360)
 {
-    playSound("explosion6.wav", SoundChannels::bossImpact);
+    playSound("explosion6.wav", SoundChannel::bossImpact);
     redRingLarge(getPosition());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/EffectMedia.h"
+#include "media/Audio.h"
 #include "content/EnemyOperations.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
@@ -50,7 +51,7 @@ void ScreenText::onUpdate(UpdateMessage* message)
 Warning::Warning(const std::wstring& title)
 {
     texts_ = {L"w a r n i n g", L"encounting an error protection", title};
-    playSound("warning.wav", SoundChannels::warning);
+    playSound("warning.wav", SoundChannel::warning);
 }
 
 float Warning::getBandHalfHeight() const

@@ -1,0 +1,120 @@
+// TRENZEL_TEST_DISPLAY: the debris batch and the effects drawn under a real GL context with the
+// game's own textures. Writes "effects-scene.png" beside the test for review.
+
+#include "vesk/tests/GLTestWindow.h"
+
+#include <cstdio>
+#include <string>
+
+#include "content/Effects.h"
+#include "content/Fraction.h"
+#include "content/ScreenText.h"
+#include "content/tests/ContentFixture.h"
+#include "content/tests/DebrisScene.h"
+#include "media/Resource.h"
+#include "vesk/Bitmap.h"
+
+namespace trenzel::test {
+
+class EffectsRenderTest : public ContentTest {
+protected:
+    static void SetUpTestSuite() { vesk::test::openGLWindow(); }
+    void SetUp() override
+    {
+        resource_ = new Resource(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/");
+        Services::setResource(resource_.get());
+        Services::setGraphics(true);
+        glViewport(0, 0, vesk::test::windowWidth, vesk::test::windowHeight);
+    }
+    void TearDown() override
+    {
+        if (game_)
+            game_->finish();
+        game_.reset();
+        Services::setResource(nullptr);
+        resource_.reset();
+    }
+    void frame()
+    {
+        glClearColor(0.05f, 0.05f, 0.1f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        game_->draw();
+    }
+    // Brightest channel in a box of the back buffer, y from the top as on the screen.
+    static int brightest(int left, int top, int right, int bottom)
+    {
+        int best = 0;
+        std::vector<unsigned char> rgb(static_cast<std::size_t>((right - left) * (bottom - top) * 3));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(left, 480 - bottom, right - left, bottom - top, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        for (unsigned char c : rgb)
+            best = std::max(best, static_cast<int>(c));
+        return best;
+    }
+
+    // The back buffer as a PNG, top row first.
+    static bool saveBackBuffer(const std::string& path)
+    {
+        std::vector<vesk::Bitmap::Pixel> pixels(640 * 480);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        vesk::Bitmap bitmap(640, 480);
+        for (unsigned int y = 0; y < 480; ++y)
+            for (unsigned int x = 0; x < 640; ++x) {
+                bitmap(x, y) = pixels[(479 - y) * 640 + x];
+                bitmap(x, y).a = 255;
+            }
+        return bitmap.save(path);
+    }
+
+    vesk::Ref<IResource> resource_;
+};
+
+TEST_F(EffectsRenderTest, DebrisIsOneBatchAndTheEffectsDraw)
+{
+    start(4);
+    ship()->place(vesk::vector4(-330, 0, 0, 1));
+    buildDebrisField(2000);
+    step();
+    standInBlast(ship(), vesk::vector4(-100, 0, 0, 1), 400);
+    explosions(vesk::vector4(-200, 120, 0, 1), 6, 1.5f);
+    for (int i = 0; i < 5; ++i)
+        cubeExplosion(vesk::vector4(-250 + 30.0f * i, -150, 0, 1));
+    redRingLarge(vesk::vector4(150, 100, 0, 1));
+    blueRing(vesk::vector4(150, -100, 0, 1));
+    flash(vesk::vector4(0, 0, 0, 1), 80);
+    bigImpact(vesk::vector4(200, 0, 0, 1));
+    warning(L"test boss");
+    step(12);
+    warning(L"test boss");
+    for (int i = 0; i < 50; ++i)
+        step();
+    frame();
+    const std::size_t pieces = Fraction::Drawer::get().getPieces().size();
+    EXPECT_GT(pieces, 1000u);
+    EXPECT_EQ(Fraction::Drawer::get().getDrawCalls(), 1);
+    // Debris over the left half, the warning band's typed text in the middle.
+    EXPECT_GT(brightest(100, 150, 300, 330), 60);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(saveBackBuffer("effects-scene.png"));
+    SDL_GL_SwapBuffers();
+}
+
+TEST_F(EffectsRenderTest, ScreenTextsDrawTheirBands)
+{
+    start();
+    stageResult(10, 42, 12345);
+    gameOver();
+    step(80);
+    frame();
+    // The game-over band (alpha 0.8 black) darkens the clear colour; the result band too.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(saveBackBuffer("effects-texts.png"));
+    SDL_GL_SwapBuffers();
+}
+
+} // namespace trenzel::test

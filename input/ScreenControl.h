@@ -1,8 +1,11 @@
 #pragma once
-// The screen changes that the "pause", "resume" and "end" messages cause. The application's
-// screens install an implementation; the input clients call it when such a message takes effect.
+// The screen changes that the "pause", "resume", "end" and "start" messages cause. The
+// application's screens install an implementation; the input clients call it when such a
+// message takes effect.
 
 namespace trenzel {
+
+struct GameSettings;
 
 class IScreenControl {
 public:
@@ -13,6 +16,9 @@ public:
     virtual void closePause() = 0;
     // Fades out to the title screen.
     virtual void fadeToTitle() = 0;
+    // A network game starts (the relayed "start"): the game start with these settings, ignored
+    // while a game or a fade is under way.
+    virtual void startGame(const GameSettings& settings) { (void)settings; }
 };
 
 // Not owned; nullptr removes it. With none installed those messages change nothing.

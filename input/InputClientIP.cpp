@@ -1,0 +1,357 @@
+#include "input/InputClientIP.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "config/Config.h"
+#include "input/ChatDialog.h"
+#include "input/NetworkError.h"
+#include "input/Protocol.h"
+#include "input/ProtocolConnection.h"
+#include "input/ScreenControl.h"
+#include "world/GameSettings.h"
+#include "world/IGame.h"
+#include "world/Services.h"
+
+namespace trenzel {
+
+// ---- the default host: this machine's game, screens and chat ---------------------------------
+
+int InputClientIP::Host::gameFrame()
+{
+    IGame* game = Services::getGame();
+    return game ? game->getFrame() : 0;
+}
+
+bool InputClientIP::Host::gamePaused()
+{
+    IGame* game = Services::getGame();
+    return game && game->isPaused();
+}
+
+void InputClientIP::Host::startGame(const GameSettings& settings)
+{
+    if (IScreenControl* screens = getScreenControl())
+        screens->startGame(settings);
+}
+
+void InputClientIP::Host::screenMessage(const InputMessage& message) { applyScreenMessage(message); }
+
+void InputClientIP::Host::chatLine(const std::string& line)
+{
+    openChat();
+    trenzel::chatLine(line);
+}
+
+namespace {
+InputClientIP::Host defaultHost;
+}
+
+// ---- the client --------------------------------------------------------------------------------
+
+InputClientIP::InputClientIP(Host* host)
+    : host_(host ? host : &defaultHost), creatorThread_(vesk::currentThreadId())
+{
+}
+
+InputClientIP::~InputClientIP()
+{
+    stopRequested_ = true;
+    abortConnection();
+    try {
+        join();
+    } catch (const vesk::Error&) {
+        kill();
+    }
+    // Whatever arrived is shown (the chat lines), but no screen changes and no game starts
+    // from a client that is going away; and only on the thread that owns the participants.
+    if (vesk::currentThreadId() == creatorThread_) {
+        destroying_ = true;
+        poll();
+    }
+    participants_.clear();
+}
+
+void InputClientIP::setEntryName(const std::string& name)
+{
+    entryName_ = name;
+    hasEntryName_ = true;
+}
+
+void InputClientIP::connect(const std::string& host, int port)
+{
+    std::string name = entryName_;
+    if (!hasEntryName_) {
+        name = "nullpo";
+        if (Config* config = Services::getConfig()) {
+            vesk::ScopedLock lock(config->getLock());
+            name = config->scoreName();
+        }
+    }
+    std::unique_ptr<ProtocolConnection> connection = ProtocolConnection::connect(host, port);
+    connection->sendBlock({InputMessage::makeEntry(name)});
+    connection->receiveLine(handshakeTimeoutMs); // the server's header
+    InputMessage reply;
+    if (!parseLine(connection->receiveLine(handshakeTimeoutMs), reply))
+        throw NetworkError("protocol error");
+    if (reply.kind == InputMessage::Reject)
+        throw NetworkError("rejected: " + reply.text);
+    if (reply.kind != InputMessage::Accept || reply.playerIndex() < 0 ||
+        reply.playerIndex() >= maxPlayers)
+        throw NetworkError("protocol error");
+    playerIndex_ = reply.playerIndex();
+    std::lock_guard<std::mutex> guard(connectionLock_);
+    connection_ = std::move(connection);
+}
+
+void InputClientIP::launch()
+{
+    if (launched_ || !connection_)
+        return;
+    launched_ = true;
+    vesk::Thread::launch();
+    if (!getHandle())
+        finished_ = true;
+}
+
+int InputClientIP::run()
+{
+    try {
+        std::vector<InputMessage> out;
+        std::vector<InputMessage> in;
+        while (!stopRequested_) {
+            out.clear();
+            {
+                vesk::ScopedLock lock(outgoingLock_);
+                out.swap(outgoing_);
+            }
+            connection_->sendBlock(out);
+            in.clear();
+            connection_->receiveBlocks(in);
+            if (recordLatencies_)
+                noteReceived(in);
+            vesk::ScopedLock lock(incomingLock_);
+            for (InputMessage& m : in) {
+                if (m.kind == InputMessage::End) {
+                    stopRequested_ = true;
+                    endReceived_ = true;
+                }
+                incoming_.push_back(std::move(m));
+            }
+            // The main thread has stopped taking what arrives, or the server floods.
+            if (incoming_.size() > ProtocolConnection::maxQueuedMessages)
+                throw NetworkError("InputClientIP::run()");
+        }
+    } catch (const std::exception&) {
+        // A lost connection ends the game like an "end"; a stop asked for ends nothing.
+        if (!stopRequested_) {
+            vesk::ScopedLock lock(incomingLock_);
+            incoming_.push_back(InputMessage::makeEnd(0));
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(connectionLock_);
+        connection_->close();
+    }
+    {
+        vesk::ScopedLock lock(incomingLock_);
+        closedLinePending_ = true;
+    }
+    finished_ = true;
+    return 0;
+}
+
+void InputClientIP::noteReceived(const std::vector<InputMessage>& messages)
+{
+    const Clock::time_point now = Clock::now();
+    std::vector<double> found;
+    {
+        vesk::ScopedLock lock(outgoingLock_);
+        for (const InputMessage& m : messages) {
+            if (m.kind != InputMessage::Input || m.playerIndex() != playerIndex_ ||
+                inputSent_.empty())
+                continue;
+            found.push_back(std::chrono::duration<double, std::milli>(now - inputSent_.front()).count());
+            inputSent_.pop_front();
+        }
+    }
+    std::lock_guard<std::mutex> guard(latencyLock_);
+    latencies_.insert(latencies_.end(), found.begin(), found.end());
+}
+
+std::vector<double> InputClientIP::takeLatenciesMs()
+{
+    std::lock_guard<std::mutex> guard(latencyLock_);
+    std::vector<double> out;
+    out.swap(latencies_);
+    return out;
+}
+
+vesk::Ref<IInputClient::Session> InputClientIP::getSession(int i)
+{
+    if (i < 0 || i >= getSessionCount())
+        throw NetworkError("InputClientIP::getSession()");
+    auto it = participants_.begin();
+    std::advance(it, i);
+    return it->second;
+}
+
+void InputClientIP::abortConnection()
+{
+    std::lock_guard<std::mutex> guard(connectionLock_);
+    if (connection_)
+        connection_->abort();
+}
+
+void InputClientIP::sendMessage(const InputMessage& message)
+{
+    vesk::ScopedLock lock(outgoingLock_);
+    if (outgoing_.size() >= ProtocolConnection::maxQueuedMessages) {
+        // The server reads nothing: it is as good as lost.
+        if (launched_)
+            abortConnection();
+        return;
+    }
+    outgoing_.push_back(message);
+    if (recordLatencies_ && message.kind == InputMessage::Input)
+        inputSent_.push_back(Clock::now());
+}
+
+void InputClientIP::poll()
+{
+    std::deque<InputMessage> in;
+    bool closed;
+    {
+        vesk::ScopedLock lock(incomingLock_);
+        in.swap(incoming_);
+        closed = closedLinePending_;
+        closedLinePending_ = false;
+    }
+    for (const InputMessage& m : in)
+        handle(m);
+    if (closed)
+        host_->chatLine("# connection closed");
+    if (launched_ && finished_)
+        participants_.clear();
+    for (const auto& p : participants_) {
+        const InputStream& s = *p.second->getStream();
+        if (s.size() - std::min(s.size(), s.getPosition()) > maxUnreadWords) {
+            abortConnection();
+            break;
+        }
+    }
+}
+
+void InputClientIP::handle(const InputMessage& m)
+{
+    const int index = m.playerIndex();
+    const auto it = participants_.find(index);
+    const bool known = it != participants_.end();
+    switch (m.kind) {
+    case InputMessage::ClientStatus:
+        if (index < 0 || index >= maxPlayers)
+            return;
+        if (!known) {
+            vesk::Ref<InputStream> stream(new InputStream);
+            // One that appears after the start (it joined in the relay that carried it) gets the
+            // same prefill as everybody, so that every machine's streams agree.
+            if (started_)
+                for (int i = 0; i < prefill_; ++i)
+                    stream->append(0);
+            participants_[index] = vesk::Ref<Session>(new Session(index, m.text, stream));
+            host_->chatLine("# " + m.text + " join");
+        }
+        participants_[index]->setPing(m.values[1]);
+        return;
+    case InputMessage::Close:
+        if (known) {
+            host_->chatLine("# " + it->second->getName() + " disconnected");
+            participants_.erase(it);
+        }
+        return;
+    case InputMessage::Input:
+        if (known)
+            it->second->getStream()->append(m.inputWord());
+        return;
+    case InputMessage::Text:
+        if (known)
+            host_->chatLine(it->second->getName() + ": " + m.text);
+        return;
+    case InputMessage::Start:
+        if (!destroying_)
+            startGame(m);
+        return;
+    case InputMessage::Pause:
+    case InputMessage::Resume:
+    case InputMessage::End:
+        if (!destroying_)
+            host_->screenMessage(m);
+        return;
+    default:
+        return;
+    }
+}
+
+void InputClientIP::startGame(const InputMessage& m)
+{
+    const int mode = m.values[1];
+    const int stage = m.values[2];
+    // A start no game could be built from is ignored, alike on every machine.
+    if (mode < 0 || mode > 4 || stage < 0 || stage > 5)
+        return;
+    GameSettings settings;
+    settings.mode = mode;
+    settings.stage = stage;
+    settings.seed = m.values[3];
+    delay_ = std::clamp(m.values[4], 0, maxDelay);
+    settings.delay = delay_;
+    // Only the first start fills the delay. A later one only changes the delay: whether this
+    // machine's game exists yet at that moment depends on its timing, and the streams of every
+    // machine must get the same words.
+    if (!started_) {
+        started_ = true;
+        prefill_ = delay_;
+        for (const auto& p : participants_)
+            for (int i = 0; i < prefill_; ++i)
+                p.second->getStream()->append(0);
+    }
+    host_->startGame(settings);
+}
+
+bool InputClientIP::everyStreamHolds(std::size_t words) const
+{
+    for (const auto& p : participants_)
+        if (p.second->getStream()->size() < words)
+            return false;
+    return true;
+}
+
+void InputClientIP::sync()
+{
+    bool ready = true;
+    for (const auto& p : participants_) {
+        const InputStream& s = *p.second->getStream();
+        if (s.size() <= s.getPosition())
+            ready = false;
+    }
+    if (ready)
+        return;
+    ++syncWaits_;
+    for (;;) {
+        if (host_->gamePaused())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(syncSleepMs_));
+        poll();
+        // The streams lead the game by the first start's delay and never by more, so a later
+        // start with a longer delay must not make this wait for words that cannot come.
+        const int frame = host_->gameFrame();
+        const int lead = started_ ? std::min(delay_, prefill_) : delay_;
+        if (everyStreamHolds(static_cast<std::size_t>(std::max(0, frame + lead))))
+            return;
+        if (!isConnected())
+            return;
+    }
+}
+
+} // namespace trenzel

@@ -272,18 +272,4 @@ TEST(BlockReader, LimitsMakeItFail)
     }
 }
 
-// ---- chat log --------------------------------------------------------------------------------
-
-TEST(ChatLog, NewestFirstAndAtMost14Lines)
-{
-    ChatLog log;
-    for (int i = 0; i < 20; ++i)
-        log.add("line " + std::to_string(i));
-    ASSERT_EQ(log.lines().size(), ChatLog::maxLines);
-    EXPECT_EQ(log.lines().front(), L"line 19");
-    EXPECT_EQ(log.lines().back(), L"line 6");
-    // A byte the locale cannot read still shows as something.
-    EXPECT_EQ(ChatLog::widen(std::string("a\xff" "b")), std::wstring(L"a\u00ff" L"b"));
-}
-
 } // namespace

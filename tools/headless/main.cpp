@@ -4,6 +4,13 @@
 //
 //   trenzel_headless [--input FILE] [--steps N] [--every K] [--threads T] [--population P]
 //                    [--seed S] [--times]
+//                    [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
+//                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
+//
+// With --host or --join the game is a network game on the loopback: every machine's word of a
+// step is its own (the first participant's words of its input file, or --random-input), the
+// participants are the network's, and the host's file gives mode, stage and seed. Machines of
+// one game print the same state lines.
 //
 // Output: "frame F <event>" lines as the game opens things ("stage 2", "continue", "game over",
 // "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
@@ -22,7 +29,9 @@
 #include "config/Config.h"
 #include "input/InputClientReplay.h"
 #include "input/ScreenControl.h"
+#include "input/IInput.h"
 #include "tools/headless/InputFile.h"
+#include "tools/headless/NetPlay.h"
 #include "tools/headless/Scene.h"
 #include "tools/headless/StateHash.h"
 #include "world/Game.h"
@@ -42,6 +51,9 @@ struct Options {
     bool seedGiven = false;
     long seed = 0;
     bool times = false;
+    headless::NetworkOptions net;
+    long randomInput = -1;
+    bool traceWords = false;
 };
 
 void usage(std::FILE* out)
@@ -55,7 +67,18 @@ void usage(std::FILE* out)
                "  --threads T     the \"thread\" setting, 1 to 8 (default 1: no collision thread)\n"
                "  --population P  rocks the stage keeps in play (default 400)\n"
                "  --seed S        the game's seed, instead of the file's\n"
-               "  --times         seconds spent in each part of the step\n",
+               "  --times         seconds spent in each part of the step\n"
+               "  --host N        host a network game for N machines (this one included)\n"
+               "  --join PORT     join the network game at this loopback port, or @FILE: the\n"
+               "                  port that the host writes to FILE\n"
+               "  --port P        the host's port (default 0: the system picks one)\n"
+               "  --port-file F   the host writes its port to F\n"
+               "  --delay D       the host's lockstep delay in steps (default 7)\n"
+               "  --name NAME     this machine's player name (default player)\n"
+               "  --pace          60 steps per second of wall clock\n"
+               "  --random-input SEED  this machine's words at random from SEED\n"
+               "  --trace-words   print every participant's word of every step\n"
+               "  --wait SECS     longest wait for the players, the start and the end (60)\n",
                out);
 }
 
@@ -83,6 +106,12 @@ int parse(int argc, char** argv, Options& o)
         } else if (a == "--times") {
             o.times = true;
             continue;
+        } else if (a == "--pace") {
+            o.net.pace = true;
+            continue;
+        } else if (a == "--trace-words") {
+            o.traceWords = true;
+            continue;
         } else if (!v) {
             ok = false;
         } else if (a == "--input") {
@@ -95,6 +124,32 @@ int parse(int argc, char** argv, Options& o)
             ok = number(v, 1, 8, o.threads);
         } else if (a == "--population") {
             ok = number(v, 0, 20000, o.population);
+        } else if (a == "--host") {
+            long n = 0;
+            ok = number(v, 1, 4, n);
+            o.net.hostPlayers = static_cast<int>(n);
+        } else if (a == "--join") {
+            long n = 0;
+            o.net.join = v;
+            ok = v[0] == '@' ? v[1] != '\0' : number(v, 1, 65535, n);
+        } else if (a == "--port") {
+            long n = 0;
+            ok = number(v, 0, 65535, n);
+            o.net.port = static_cast<int>(n);
+        } else if (a == "--port-file") {
+            o.net.portFile = v;
+        } else if (a == "--delay") {
+            long n = 0;
+            ok = number(v, 1, 600, n);
+            o.net.delay = static_cast<int>(n);
+        } else if (a == "--name") {
+            o.net.name = v;
+        } else if (a == "--random-input") {
+            ok = number(v, 0, 4294967295L, o.randomInput);
+        } else if (a == "--wait") {
+            long n = 0;
+            ok = number(v, 1, 3600, n);
+            o.net.waitSeconds = static_cast<int>(n);
         } else if (a == "--seed") {
             ok = number(v, -2147483648L, 2147483647L, o.seed);
             o.seedGiven = true;
@@ -130,6 +185,16 @@ void printHash(Game& game)
                 game.getCombo());
 }
 
+void printWords(Game& game)
+{
+    std::printf("step %d words", game.getFrame() - 1);
+    for (const Game::PlayerRecord& r : game.getPlayerRecords()) {
+        const auto* input = dynamic_cast<const BaseInput*>(r.input.get());
+        std::printf(" %u", input ? static_cast<unsigned>(input->getCurrentWord()) : 0u);
+    }
+    std::printf("\n");
+}
+
 int run(const Options& o)
 {
     headless::InputFile file = o.input.empty() ? headless::defaultInputFile() : headless::loadInputFile(o.input);
@@ -141,7 +206,25 @@ int run(const Options& o)
     Config config("");
     config.setThread(static_cast<int>(o.threads));
     Services::setConfig(&config);
-    Services::setInputClient(std::make_shared<InputClientReplay>(file.participants));
+    std::unique_ptr<headless::NetworkSession> net;
+    GameSettings settings = file.settings;
+    if (o.net.enabled()) {
+        headless::NetworkSession::Words words;
+        if (o.randomInput >= 0) {
+            words = headless::randomWords(static_cast<std::uint32_t>(o.randomInput));
+        } else {
+            const std::vector<std::uint16_t> script = file.participants.front().stream->getWords();
+            words = [script](long step) {
+                return step < static_cast<long>(script.size()) ? script[static_cast<std::size_t>(step)]
+                                                               : std::uint16_t(0);
+            };
+        }
+        net = std::make_unique<headless::NetworkSession>(o.net, file.settings, std::move(words));
+        settings = net->getSettings();
+        Services::setInputClient(net->getClient());
+    } else {
+        Services::setInputClient(std::make_shared<InputClientReplay>(file.participants));
+    }
     Screens screens;
     setScreenControl(&screens);
     headless::Hooks hooks(static_cast<int>(o.population), stdout);
@@ -149,31 +232,46 @@ int run(const Options& o)
     StepTimes times;
     using Clock = std::chrono::steady_clock;
     double seconds = 0;
+    long stepsRun = 0;
     {
-        Game game(file.settings, &hooks);
+        Game game(settings, &hooks);
         if (o.times)
             game.setStepTimes(&times);
         const Clock::time_point start = Clock::now();
         for (long i = 0; i < o.steps; ++i) {
+            if (net) {
+                net->beforeStep(i);
+                if (net->hasEnded())
+                    break;
+            }
             game.step();
+            ++stepsRun;
+            if (o.traceWords)
+                printWords(game);
             if (game.getFrame() % o.every == 0)
                 printHash(game);
         }
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (net)
+            net->finish(o.steps);
         if (game.getFrame() % o.every != 0)
             printHash(game);
         std::printf("final frame %d score %.0f hash %016" PRIx64 "\n", game.getFrame(),
                     static_cast<double>(game.getScore()), headless::hashState(game));
         game.finish();
     }
-    std::printf("time steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", o.steps, seconds,
-                seconds > 0 ? static_cast<double>(o.steps) / seconds : 0.0, o.threads);
+    std::printf("time steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", stepsRun, seconds,
+                seconds > 0 ? static_cast<double>(stepsRun) / seconds : 0.0, o.threads);
     if (o.times)
         std::printf("time walk %.3f grid %.3f collision %.3f removal %.3f\n", times.walk, times.grid,
                     times.collision, times.removal);
 
+    if (net)
+        net->printStatistics(stdout);
+
     setScreenControl(nullptr);
     Services::clear();
+    net.reset();
     return 0;
 }
 

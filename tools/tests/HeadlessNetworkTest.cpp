@@ -1,0 +1,186 @@
+// Network games of the headless runner, as separate processes on the loopback: the host and its
+// joiners compute the same frames, a joiner that dies leaves the others playing, and the host's
+// death ends the game everywhere.
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "vesk/tests/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kRunner = TRENZEL_BINARY_DIR "/bin/trenzel_headless";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One runner process with its standard output and error in files.
+class Runner {
+public:
+    Runner(const vesk::test::TempDir& dir, const std::string& name, std::vector<std::string> args)
+        : out_(dir / (name + ".out")), err_(dir / (name + ".err"))
+    {
+        args.insert(args.begin(), kRunner);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, kRunner.c_str(), &files, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Runner()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // The exit status, or -1 when it did not end in time (it is then killed).
+    int wait(int seconds = 120)
+    {
+        for (int i = 0; i < seconds * 50 && pid_ > 0; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    bool waitForOutput(const std::string& part, int seconds = 60)
+    {
+        for (int i = 0; i < seconds * 50; ++i) {
+            if (out().find(part) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    void killNow()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    std::string out() const { return readFile(out_); }
+    std::string err() const { return readFile(err_); }
+    // The lines that tell the game's state (the frames, hashes, words and events).
+    std::vector<std::string> stateLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(out());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("frame ", 0) == 0 || line.rfind("step ", 0) == 0 || line.rfind("final ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
+private:
+    std::string out_, err_;
+    pid_t pid_ = -1;
+};
+
+std::vector<std::string> common(const std::string& steps, std::vector<std::string> more)
+{
+    std::vector<std::string> a = {"--steps", steps, "--every", "10", "--population", "200", "--wait", "60"};
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+TEST(HeadlessNetwork, FourMachinesComputeTheSameFrames)
+{
+    vesk::test::TempDir dir;
+    const std::string port = dir / "port";
+    // The host presses button 0 in step 100 only.
+    std::ofstream(dir / "host.txt") << "seed 31\nplayer host\n0 100\n0x0010 1\n";
+    std::vector<std::unique_ptr<Runner>> machines;
+    machines.push_back(std::make_unique<Runner>(
+        dir, "host",
+        common("1500", {"--host", "4", "--delay", "5", "--port-file", port, "--input", dir / "host.txt",
+                        "--name", "host", "--trace-words"})));
+    for (int i = 1; i < 4; ++i)
+        machines.push_back(std::make_unique<Runner>(
+            dir, "joiner" + std::to_string(i),
+            common("1500", {"--join", "@" + port, "--random-input", std::to_string(i), "--name",
+                            "j" + std::to_string(i), "--trace-words"})));
+    for (auto& m : machines)
+        ASSERT_EQ(m->wait(), 0) << m->err();
+
+    const std::vector<std::string> reference = machines[0]->stateLines();
+    EXPECT_NE(machines[0]->out().find("net start players 4 delay 5 seed 31\n"), std::string::npos);
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(reference.back().rfind("final frame 1500 ", 0), 0u) << reference.back();
+    for (auto& m : machines) {
+        EXPECT_EQ(m->stateLines(), reference);
+        const std::string out = m->out();
+        // Player 0 is the host: its press of step 100 is read in step 105, and only there.
+        for (int s = 99; s <= 107; ++s) {
+            const std::string line = "\nstep " + std::to_string(s) + " words " + (s == 105 ? "16 " : "0 ");
+            EXPECT_NE(out.find(line), std::string::npos) << "step " << s;
+        }
+    }
+}
+
+TEST(HeadlessNetwork, AJoinerThatDiesLeavesTheOthersPlaying)
+{
+    vesk::test::TempDir dir;
+    const std::string port = dir / "port";
+    Runner host(dir, "host", common("900", {"--host", "3", "--port-file", port, "--random-input", "7"}));
+    Runner stays(dir, "stays", common("900", {"--join", "@" + port, "--random-input", "8", "--name", "stays"}));
+    auto dies = std::make_unique<Runner>(
+        dir, "dies", common("900", {"--join", "@" + port, "--random-input", "9", "--name", "dies"}));
+    ASSERT_TRUE(dies->waitForOutput("frame 200 hash")) << dies->err();
+    dies->killNow();
+    ASSERT_EQ(host.wait(), 0) << host.err();
+    ASSERT_EQ(stays.wait(), 0) << stays.err();
+    EXPECT_EQ(stays.stateLines(), host.stateLines());
+    EXPECT_NE(host.out().find("final frame 900 "), std::string::npos);
+    for (const Runner* r : {&host, &stays})
+        EXPECT_NE(r->err().find("chat # dies disconnected"), std::string::npos) << r->err();
+}
+
+TEST(HeadlessNetwork, TheHostsDeathEndsTheGameEverywhere)
+{
+    vesk::test::TempDir dir;
+    const std::string port = dir / "port";
+    auto host = std::make_unique<Runner>(dir, "host", common("100000", {"--host", "3", "--port-file", port}));
+    Runner a(dir, "a", common("100000", {"--join", "@" + port, "--random-input", "1"}));
+    Runner b(dir, "b", common("100000", {"--join", "@" + port, "--random-input", "2"}));
+    ASSERT_TRUE(a.waitForOutput("frame 100 hash")) << a.err();
+    host->killNow();
+    for (Runner* r : {&a, &b}) {
+        ASSERT_EQ(r->wait(), 0) << r->err();
+        const std::string out = r->out();
+        const std::size_t end = out.find(" end\n");
+        EXPECT_NE(end, std::string::npos) << out;
+        EXPECT_NE(out.find("final frame ", end), std::string::npos) << out;
+        EXPECT_NE(r->err().find("chat # connection closed"), std::string::npos) << r->err();
+    }
+}
+
+} // namespace

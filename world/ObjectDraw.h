@@ -1,10 +1,11 @@
 #pragma once
 // The GL side of the attribute templates' draw operations. The templates prepare everything on
 // the CPU (matrices, meshes, colours, point lists) and hand it here; nothing of the step calls
-// these, so the simulation runs without a GL context.
+// these, so the simulation runs without a GL context. Without graphics (Services::hasGraphics
+// false: the headless runner, the step tests) each of them returns at once.
 //
-// Until the GL toolkit (textures, vertex buffers, the "cube" model) is in place these draw
-// nothing.
+// Main thread only. They expect the modelview matrix mode, as every draw pass leaves it, and no
+// GL array buffer bound (VertexBufferObject::unbind releases it).
 
 #include <vector>
 
@@ -21,21 +22,44 @@ namespace trenzel {
 constexpr int boxVertexFloats = 12;
 constexpr int boxVertexCount = 24;
 
-// Quads of interleaved vertices under m (modelview saved and restored around them).
+// Quads of interleaved vertices under m (modelview saved and restored around them). The current
+// colour is kept.
 void drawQuads(const vesk::matrix44& m, const float* vertices, int vertexCount);
-// The shared "cube" model (a unit cube about the origin) under m.
+// The resource manager's "cube" model, scaled to the unit cube about the origin, under m. Draws
+// nothing while no resource manager is set.
 void drawCubeModel(const vesk::matrix44& m);
-// Cubes under each of count matrices of 16 floats, in one batch.
+// The "cube" model as it is (the debris size, 14 units along each edge) under each of count
+// matrices of 16 floats, in one draw call. The matrices may rotate, translate and scale
+// uniformly.
 void drawCubeBatch(const std::vector<float>& matrices, int count);
 // The front faces' emission colour.
 void setEmission(const float rgba[4]);
-// A white bar of alpha 0.5, length long and 5 high, at the point's place on the 640 × 480 screen.
+// A white bar of alpha 0.5, length long and 5 high, whose upper left corner is the point's
+// place on the 640 × 480 screen through the current game's camera.
 void drawLifeGauge(const vesk::vector4& position, float length);
-// Textured quads under each of count matrices of 16 floats, in one batch; the colour is opaque
-// white afterwards.
-void drawSpriteBatch(const std::vector<float>& matrices, int count, vesk::ITexture* texture);
-// A ribbon of the given width through the points (oldest first), turned toward the camera,
-// textured and blended additively without depth writes; the previous state is restored.
+
+// How one sprite of a batch looks besides its matrix.
+struct SpriteLook {
+    unsigned char colour[4] = {255, 255, 255, 255};
+    // Left, top, right, bottom; t = 0 is the top row of the image.
+    float textureRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+};
+// Textured squares from (−0.5, −0.5) to (0.5, 0.5) in the xy plane of each of count matrices of
+// 16 floats (the billboard turns that plane toward the camera, the scale sizes it), in one draw
+// call: lighting off, additive blending, no depth writes, the whole texture in the current colour
+// unless looks (count of them) says otherwise. The colour is opaque white afterwards; the rest
+// of the state is put back. A null or empty texture draws plain squares.
+void drawSpriteBatch(const std::vector<float>& matrices, int count, vesk::ITexture* texture,
+                     const std::vector<SpriteLook>* looks = nullptr);
+// A ribbon of the given width through the points (oldest first), turned toward the current
+// game's camera, in the current colour: texturing on (s runs along the ribbon, t across it),
+// lighting off, additive blending, no depth writes; the previous state is restored. Fewer than
+// two points draw nothing.
 void drawRibbon(const std::vector<vesk::vector4>& points, float width, vesk::ITexture* texture);
+
+// GL draw calls made by the functions above since the last reset: a batch is one, however many
+// objects it holds.
+int getObjectDrawCalls();
+void resetObjectDrawCalls();
 
 } // namespace trenzel

@@ -6,7 +6,9 @@
 
 #include "vesk/tests/GLTestWindow.h"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "vesk/Box.h"
 #include "vesk/Camera.h"
 #include "vesk/Texture.h"
+#include "vesk/tests/TempDir.h"
 #include "world/BatchDrawer.h"
 #include "world/Box.h"
 #include "world/HaveHitFlash.h"
@@ -33,7 +36,7 @@ namespace {
 
 using vesk::vector4;
 
-const std::string builtResources = std::string(TRENZEL_BINARY_DIR) + "/bin/resource/";
+const std::string builtArchive = std::string(TRENZEL_BINARY_DIR) + "/bin/resource/resource.rpk";
 
 // --- the scene's objects --------------------------------------------------------------------
 
@@ -141,10 +144,18 @@ private:
 // --- the fixture ----------------------------------------------------------------------------
 
 // A real game with graphics on, the resource manager on the built media (GL buffers allowed),
-// and GL's default state as the display tests expect it.
+// and GL's default state as the display tests expect it. The manager writes archive members
+// beside the archive while it loads them, so it works on a copy: other tests read the build's
+// resource directory meanwhile.
 class ObjectDrawTest : public test::GameTest {
 protected:
-    static void SetUpTestSuite() { vesk::test::openGLWindow(); }
+    static void SetUpTestSuite()
+    {
+        vesk::test::openGLWindow();
+        media_ = std::make_unique<vesk::test::TempDir>();
+        std::filesystem::copy_file(builtArchive, *media_ / "resource.rpk");
+    }
+    static void TearDownTestSuite() { media_.reset(); }
 
     void SetUp() override
     {
@@ -165,7 +176,7 @@ protected:
         }
         Services::setGraphics(true);
         VertexBufferObject::setBufferObjectsAllowed(true);
-        resource_ = vesk::Ref<IResource>(new Resource(builtResources));
+        resource_ = vesk::Ref<IResource>(new Resource(media_->path() + "/"));
         Services::setResource(resource_.get());
         start();
         resetObjectDrawCalls();
@@ -206,6 +217,7 @@ protected:
         glDisable(GL_DEPTH_TEST);
     }
 
+    static inline std::unique_ptr<vesk::test::TempDir> media_;
     vesk::Ref<IResource> resource_;
 };
 

@@ -4,6 +4,8 @@
 #include "vesk/tests/GLTestWindow.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "content/Effects.h"
@@ -13,15 +15,25 @@
 #include "content/tests/DebrisScene.h"
 #include "media/Resource.h"
 #include "vesk/Bitmap.h"
+#include "vesk/tests/TempDir.h"
 
 namespace trenzel::test {
 
 class EffectsRenderTest : public ContentTest {
 protected:
-    static void SetUpTestSuite() { vesk::test::openGLWindow(); }
+    // The manager writes archive members beside the archive while it loads them, so it works on
+    // a copy: other tests read the build's resource directory meanwhile.
+    static void SetUpTestSuite()
+    {
+        vesk::test::openGLWindow();
+        media_ = std::make_unique<vesk::test::TempDir>();
+        std::filesystem::copy_file(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/resource.rpk",
+                                   *media_ / "resource.rpk");
+    }
+    static void TearDownTestSuite() { media_.reset(); }
     void SetUp() override
     {
-        resource_ = new Resource(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/");
+        resource_ = new Resource(media_->path() + "/");
         Services::setResource(resource_.get());
         Services::setGraphics(true);
         glViewport(0, 0, vesk::test::windowWidth, vesk::test::windowHeight);
@@ -72,6 +84,7 @@ protected:
     }
 
     vesk::Ref<IResource> resource_;
+    static inline std::unique_ptr<vesk::test::TempDir> media_;
 };
 
 TEST_F(EffectsRenderTest, DebrisIsOneBatchAndTheEffectsDraw)

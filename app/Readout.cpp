@@ -8,11 +8,15 @@ namespace trenzel {
 
 namespace {
 const float textScale = 1.2f;
+// Over the screens, whose backgrounds clear the frame, and over the fades.
+const float readoutDrawOrder = 1.9f;
 }
 
 Readout::Readout(sgui::Window* parent, sgui::Point position)
     : sgui::Window(parent, position, sgui::Point(90, 16))
-{}
+{
+    drawOrder_ = readoutDrawOrder;
+}
 
 void Readout::drawReadout(const std::wstring& text)
 {

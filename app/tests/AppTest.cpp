@@ -1,6 +1,7 @@
 // The application object in this process, on a virtual display. TRENZEL_TEST_DISPLAY
 
 #include "app/App.h"
+#include "app/tests/GameMedia.h"
 #include "app/View.h"
 #include "config/Config.h"
 #include "sgui/Window.h"
@@ -39,6 +40,8 @@ protected:
         dir_ = pattern;
         before_ = fs::current_path();
         fs::current_path(dir_);
+        // The title screen the application opens needs the game's media.
+        test::linkGameMedia(dir_);
         std::ofstream("config") << settings;
         app_ = new App(0, nullptr);
     }

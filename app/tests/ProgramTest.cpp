@@ -1,6 +1,8 @@
 // The built program end to end, on a virtual display. TRENZEL_TEST_DISPLAY TRENZEL_TEST_PROGRAMS
 
+#include "app/tests/GameMedia.h"
 #include "config/Config.h"
+#include "vesk/Bitmap.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -34,6 +36,8 @@ public:
     {
         std::string pattern = (fs::temp_directory_path() / "trenzel-program-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
+        // The game's media, as the installation has them beside the program.
+        test::linkGameMedia(path_);
     }
     ~TempDir() { fs::remove_all(path_); }
     fs::path operator/(const std::string& name) const { return path_ / name; }
@@ -166,6 +170,28 @@ struct Shot {
             }
         return true;
     }
+    // For looking at: the dump as a PNG.
+    bool savePNG(const fs::path& path) const
+    {
+        vesk::Bitmap bitmap(width, height);
+        for (std::uint32_t y = 0; y < height; ++y)
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[std::size_t(y) * width + x];
+                bitmap(x, y) = vesk::Bitmap::Pixel(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF, 255);
+            }
+        return bitmap.save(path.string());
+    }
+    // The mean brightness (0 to 255) of [x0, x1) × [y0, y1).
+    double mean(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) const
+    {
+        double sum = 0;
+        for (std::uint32_t y = y0; y < y1 && y < height; ++y)
+            for (std::uint32_t x = x0; x < x1 && x < width; ++x) {
+                const std::uint32_t p = pixels[std::size_t(y) * width + x];
+                sum += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+            }
+        return sum / (double(x1 - x0) * (y1 - y0));
+    }
     // Pixels in [x0, x1) × [y0, y1) brighter than dark grey.
     int lit(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) const
     {
@@ -221,9 +247,16 @@ std::string startAndWaitForWindow(Game& game, const TempDir& dir)
     return id;
 }
 
-TEST(Program, ShowsBothReadOutsAndSavesTheDefaultsWhenTerminated)
+// The title screen with the shader path on and off: the background, the logo in its rectangle,
+// the four buttons, the version and the read-outs. The dumps are kept in the build's tests folder
+// as ProgramTest-shader-N.png.
+class TitleScreen : public testing::TestWithParam<bool> {};
+
+TEST_P(TitleScreen, ShowsTheTitleAndSavesTheSettingsWhenTerminated)
 {
+    const bool shader = GetParam();
     TempDir dir;
+    std::ofstream(dir / "config") << (shader ? "shader=1\n" : "shader=0\n");
     Game game(dir);
     const std::string id = startAndWaitForWindow(game, dir);
     ASSERT_FALSE(id.empty());
@@ -231,16 +264,26 @@ TEST(Program, ShowsBothReadOutsAndSavesTheDefaultsWhenTerminated)
     // Long enough for the frame-rate read-out to have counted a full second.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const std::string dump = run("xwd -silent -id " + id);
-    std::ofstream(fs::path(TRENZEL_BINARY_DIR) / "tests" / "ProgramTest.xwd", std::ios::binary)
-        << dump;
     Shot shot;
     ASSERT_TRUE(shot.read(dump)) << "no window dump (is xwd installed?)";
     ASSERT_EQ(shot.width, 640u);
     ASSERT_EQ(shot.height, 480u);
-    // The two read-outs at the top right, one under the other; no screen is open yet.
+    shot.savePNG(fs::path(TRENZEL_BINARY_DIR) / "tests" /
+                 (std::string("ProgramTest-shader-") + (shader ? "1" : "0") + ".png"));
+    // The two read-outs at the top right, one under the other.
     EXPECT_GT(shot.lit(580, 5, 640, 20), 10) << "no \"fps: %d\"";
     EXPECT_GT(shot.lit(580, 21, 640, 36), 10) << "no \"obj: %d\"";
-    EXPECT_EQ(shot.lit(0, 40, 640, 480), 0);
+    // The logo fills a good part of its rectangle, brighter than the background beside it.
+    EXPECT_GT(shot.lit(125, 80, 525, 200), 400 * 120 / 10) << "no logo";
+    const double logo = shot.mean(125, 80, 525, 200);
+    EXPECT_GT(logo, shot.mean(0, 80, 120, 200) + 20) << "the logo is not in its rectangle";
+    EXPECT_GT(logo, shot.mean(530, 80, 640, 200) + 20) << "the logo is not in its rectangle";
+    // Each button's caption and outline, and the version at the bottom right.
+    for (std::uint32_t y : {300u, 340u, 380u, 420u})
+        EXPECT_GT(shot.lit(260, y, 380, y + 20), 40) << "no button at y = " << y;
+    EXPECT_GT(shot.lit(450, 465, 640, 480), 30) << "no version";
+    // The background: boxes in the lower half, away from the buttons.
+    EXPECT_GT(shot.mean(0, 220, 250, 480) + shot.mean(390, 220, 640, 460), 6) << "no background";
 
     game.terminate(); // SDL turns it into a quit event
     EXPECT_EQ(game.wait(), 0) << readFile(dir / "stderr");
@@ -253,10 +296,27 @@ TEST(Program, ShowsBothReadOutsAndSavesTheDefaultsWhenTerminated)
     for (std::size_t i = 0; i < saved.size(); ++i) {
         if (expected[i].rfind("vsync=", 0) == 0)
             EXPECT_TRUE(saved[i] == "vsync=1" || saved[i] == "vsync=0") << saved[i];
+        else if (expected[i].rfind("shader=", 0) == 0)
+            EXPECT_EQ(saved[i], shader ? "shader=1" : "shader=0");
         else
             EXPECT_EQ(saved[i], expected[i]);
     }
     EXPECT_EQ(readFlag(dir / "flag"), std::vector<unsigned char>(20, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shader, TitleScreen, testing::Bool());
+
+// A driver without the shader extensions: "shader" is switched off at start and saved as 0.
+TEST(Program, WithoutShadersSavesShaderOff)
+{
+    TempDir dir;
+    std::ofstream(dir / "config") << "shader=1\n";
+    Game game(dir, {}, {"MESA_EXTENSION_OVERRIDE=-GL_ARB_fragment_shader -GL_ARB_shader_objects"});
+    ASSERT_FALSE(startAndWaitForWindow(game, dir).empty());
+    game.terminate();
+    EXPECT_EQ(game.wait(), 0) << readFile(dir / "stderr");
+    const std::string saved = readFile(dir / "config");
+    EXPECT_NE(saved.find("\nshader=0\n"), std::string::npos) << saved;
 }
 
 TEST(Program, KeepsExistingSettingsAndFlags)

@@ -9,6 +9,7 @@
 #include "app/View.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
+#include "input/ChatDialog.h"
 #include "input/CurrentInput.h"
 #include "input/IInputClient.h"
 #include "input/SDLInputDevices.h"
@@ -81,7 +82,7 @@ void App::start()
     setBackgroundColor(sgui::Color(0, 0, 0, 0.8f));
     // The chat's edit line keeps the keys: the cursor never goes into it.
     Selecter* cursor = new Selecter(view);
-    cursor->setIgnoredPanel([](const sgui::Window* panel) { return panel == getDialog(DialogSlot::Chat); });
+    cursor->setIgnoredPanel([](const sgui::Window* panel) { return panel == ChatDialog::instance(); });
     openTitle(view);
 }
 

@@ -11,7 +11,7 @@
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
 #include "sgui/App.h"
-#include "sgui/Edit.h"
+#include "input/ChatDialog.h"
 #include "sgui/Event.h"
 #include "vesk/MatrixSaver.h"
 #include "world/Game.h"
@@ -26,17 +26,6 @@ constexpr int returnKey = 13;
 // The "pad6" setting: the joystick's pause button.
 constexpr int pausePad = 6;
 
-// The dialog's first edit field (the line that is typed), depth first.
-sgui::Window* findEdit(sgui::Window* window)
-{
-    if (dynamic_cast<sgui::Edit*>(window))
-        return window;
-    for (sgui::Window* child : window->getChildren())
-        if (sgui::Window* found = findEdit(child))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 GamePanel::GamePanel(sgui::Window* parent, Game* game)
@@ -46,7 +35,8 @@ GamePanel::GamePanel(sgui::Window* parent, Game* game)
         throw std::runtime_error("GamePanel::GamePanel()");
     screens().game = this;
     game_ = game;
-    if (sgui::Window* chat = getDialog(DialogSlot::Chat))
+    updateChatScreen();
+    if (ChatDialog* chat = ChatDialog::instance())
         chat->raise();
     subscribe(sgui::EVENT_APP_BLUR);
     subscribe(sgui::EVENT_ICONIFY);
@@ -60,16 +50,22 @@ GamePanel::GamePanel(sgui::Window* parent, Game* game)
 GamePanel::~GamePanel()
 {
     releaseGame();
-    if (screens().game == this)
+    if (screens().game == this) {
         screens().game = nullptr;
+        updateChatScreen();
+    }
 }
 
 void GamePanel::close()
 {
     releaseGame();
-    closeDialog(DialogSlot::Chat);
-    if (screens().game == this)
+    // Still in the tree: it has not been closed already.
+    if (ChatDialog* chat = ChatDialog::instance(); chat && chat->getParent())
+        chat->close();
+    if (screens().game == this) {
         screens().game = nullptr;
+        updateChatScreen();
+    }
     Panel::close();
 }
 
@@ -128,11 +124,9 @@ bool GamePanel::handleEvent(sgui::Event* event)
             return true;
         }
         if (key == returnKey) {
-            if (sgui::Window* chat = openDialog(DialogSlot::Chat, this)) {
-                sgui::App* app = sgui::App::instance();
-                if (sgui::Window* field = findEdit(chat); field && app)
-                    app->setFocus(field);
-            }
+            openChat();
+            if (ChatDialog* chat = ChatDialog::instance())
+                chat->focusEdit();
             return true;
         }
         return false;

@@ -9,6 +9,7 @@
 #include "app/GamePanel.h"
 #include "app/PausePanel.h"
 #include "app/TitlePanel.h"
+#include "input/ChatDialog.h"
 #include "input/ScreenControl.h"
 #include "sgui/App.h"
 #include "sgui/MessageDialog.h"
@@ -88,6 +89,7 @@ public:
     void openPause() override { trenzel::openPause(); }
     void closePause() override { trenzel::closePause(); }
     void fadeToTitle() override { trenzel::fadeToTitle(); }
+    void startGame(const GameSettings& settings) override { trenzel::startGame(settings); }
 };
 
 Control control;
@@ -141,14 +143,12 @@ void openTitle(sgui::Window* root)
 {
     if (!screens().title)
         new TitlePanel(root);
-    attachChat();
 }
 
 void openGame(sgui::Window* root, Game* game)
 {
     if (!screens().game)
         new GamePanel(root, game);
-    attachChat();
 }
 
 void startGame(const GameSettings& settings)
@@ -175,17 +175,10 @@ void fadeToExit()
         new FadeToExitPanel(over);
 }
 
-void attachChat()
+void updateChatScreen()
 {
-    sgui::Window* chat = getDialog(DialogSlot::Chat);
-    if (!chat)
-        return;
     ScreenRegistry& r = screens();
-    sgui::Window* panel = r.title ? static_cast<sgui::Window*>(r.title) : r.game;
-    if (panel && chat->getParent() != panel) {
-        chat->setParent(panel);
-        chat->raise();
-    }
+    setChatScreen(r.title ? static_cast<sgui::Window*>(r.title) : r.game);
 }
 
 void showErrorDialog(const std::string& message)

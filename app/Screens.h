@@ -25,8 +25,8 @@ class TitlePanel;
 struct GameSettings;
 
 // The dialogs that float over the title or the game screen. Each is made by its own part of the
-// program through an opener (below).
-enum class DialogSlot { Start, Record, Config, Chat, Count };
+// program through an opener (below). The chat dialog keeps its own entry (input/ChatDialog.h).
+enum class DialogSlot { Start, Record, Config, Count };
 
 // Who is open now. The panels enter and leave themselves; the dialogs are entered by
 // openDialog() and leave when they are closed or destroyed.
@@ -54,9 +54,9 @@ void closeDialog(DialogSlot slot);
 // EVENT_DESTROY here, since the pointer must never be compared with a later window.
 void forgetDialog(const sgui::Window* window);
 
-// Opens the title screen on the root view unless one exists; an open chat moves onto it.
+// Opens the title screen on the root view unless one exists.
 void openTitle(sgui::Window* root);
-// Opens the game screen holding the game unless one exists; an open chat moves onto it.
+// Opens the game screen holding the game unless one exists.
 void openGame(sgui::Window* root, Game* game);
 // Over the title screen, fades into a game with these settings, unless a fade or a game screen
 // exists.
@@ -65,8 +65,9 @@ void startGame(const GameSettings& settings);
 void fadeToTitle();
 // Fades out and quits the application, unless a fade exists.
 void fadeToExit();
-// Moves the open chat dialog onto the title screen or, when there is none, the game screen.
-void attachChat();
+// The chat lives on the title screen or, when there is none, the game screen: the panels call
+// this whenever they come or go, and an open chat dialog moves along.
+void updateChatScreen();
 // Writes the message to the standard error stream as it is, then shows it in a message dialog
 // "exception caught" in the middle of the root view. Returns at once.
 void showErrorDialog(const std::string& message);

@@ -42,6 +42,7 @@ TitlePanel::TitlePanel(sgui::Window* parent)
     if (screens().title)
         throw std::runtime_error("TitlePanel::TitlePanel()");
     screens().title = this;
+    updateChatScreen();
     setBorderColor(sgui::Color(0, 0, 0, 0));
     background_ = new title::Background();
     if (IResource* resource = Services::getResource())
@@ -65,16 +66,20 @@ TitlePanel::TitlePanel(sgui::Window* parent)
 
 TitlePanel::~TitlePanel()
 {
-    if (screens().title == this)
+    if (screens().title == this) {
         screens().title = nullptr;
+        updateChatScreen();
+    }
     if (background_)
         background_->release();
 }
 
 void TitlePanel::close()
 {
-    if (screens().title == this)
+    if (screens().title == this) {
         screens().title = nullptr;
+        updateChatScreen();
+    }
     Panel::close();
 }
 

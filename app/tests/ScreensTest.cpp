@@ -13,6 +13,7 @@
 #include "app/TitlePanel.h"
 #include "app/View.h"
 #include "config/Config.h"
+#include "input/ChatDialog.h"
 #include "input/CurrentInput.h"
 #include "input/IInputClient.h"
 #include "input/InputClientLocal.h"
@@ -20,6 +21,7 @@
 #include "render/TitleBackground.h"
 #include "sgui/Button.h"
 #include "sgui/Clock.h"
+#include "sgui/Edit.h"
 #include "sgui/ConfirmDialog.h"
 #include "sgui/Label.h"
 #include "sgui/MessageDialog.h"
@@ -640,6 +642,34 @@ TEST_F(ScreensTest, TheEndingTypesOutAndReturnsToTheTitleAtUpdate320)
     EXPECT_NE(dynamic_cast<FadeToTitleWindow*>(screens().fade), nullptr);
     EXPECT_GT(updateUntil([] { return screens().title != nullptr; }), 0);
     EXPECT_EQ(screens().game, nullptr);
+}
+
+// The chat lives on the title or, without one, the game screen; it closes with the game.
+TEST_F(ScreensTest, TheChatFollowsTheScreens)
+{
+    start();
+    openChat();
+    ChatDialog* chat = ChatDialog::instance();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->getParent(), screens().title);
+    enterGame();
+    EXPECT_EQ(ChatDialog::instance(), chat);
+    EXPECT_EQ(chat->getParent(), screens().game);
+    // The cursor keeps out of it.
+    EXPECT_NE(Selecter::instance()->getCurrentPanel(), chat);
+
+    fadeToTitle();
+    ASSERT_GT(updateUntil([] { return screens().title != nullptr; }), 0);
+    update(2);
+    EXPECT_EQ(ChatDialog::instance(), nullptr);
+
+    enterGame();
+    tap(SDLK_RETURN);
+    chat = ChatDialog::instance();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->getParent(), screens().game);
+    update();
+    EXPECT_TRUE(chat->getEdit()->isFocused());
 }
 
 // No audio device: the game starts silent, and the volumes in "config" stay as they were.

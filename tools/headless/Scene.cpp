@@ -2,6 +2,7 @@
 
 #include <boost/any.hpp>
 
+#include "content/StageBase.h"
 #include "world/Game.h"
 #include "world/IMessageServer.h"
 #include "world/Message.h"
@@ -238,9 +239,21 @@ bool Hooks::getShipAim(Game&, IPlayer*, float& x, float& y)
     return true;
 }
 
-void Hooks::createStage(Game&, int stage)
+void Hooks::createStage(Game& game, int stage)
 {
-    new Stage(stage, population_);
+    if (realStages_) {
+        StageBase* real = createStageObject(stage);
+        if (!real) {
+            openEnding(game);
+            return;
+        }
+        if (firstScene_ != 1)
+            real->call("setSceneCount", boost::any(firstScene_));
+        // Only the first stage starts late.
+        firstScene_ = 1;
+    } else {
+        new Stage(stage, population_);
+    }
     char line[32];
     std::snprintf(line, sizeof line, "stage %d", stage);
     event(line);

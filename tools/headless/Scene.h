@@ -139,8 +139,16 @@ public:
     void openEnding(Game& game) override;
 
     void event(const char* what);
+    // The stages' own scripts instead of the stand-in, starting at that scene.
+    void setRealStages(bool on, int firstScene)
+    {
+        realStages_ = on;
+        firstScene_ = firstScene;
+    }
 
 private:
+    bool realStages_ = false;
+    int firstScene_ = 1;
     int population_;
     std::FILE* out_;
 };

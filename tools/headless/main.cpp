@@ -3,7 +3,7 @@
 // computed the same frames; compare runs with other thread counts, builds or machines.
 //
 //   trenzel_headless [--input FILE] [--steps N] [--every K] [--threads T] [--population P]
-//                    [--seed S] [--times]
+//                    [--seed S] [--times] [--stage 1] [--scene N]
 //                    [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
 //
@@ -54,12 +54,15 @@ struct Options {
     headless::NetworkOptions net;
     long randomInput = -1;
     bool traceWords = false;
+    // 0: the stand-in scene; 1: stage 1's scripts.
+    long stage = 0;
+    long scene = 1;
 };
 
 void usage(std::FILE* out)
 {
     std::fputs("usage: trenzel_headless [--input FILE] [--steps N] [--every K] [--threads T]\n"
-               "                        [--population P] [--seed S] [--times]\n"
+               "                        [--population P] [--seed S] [--times] [--stage 1] [--scene N]\n"
                "  --input FILE    settings and input words (see tools/headless/InputFile.h);\n"
                "                  without one: seed 1, one player, neutral input\n"
                "  --steps N       steps to run (default 3000)\n"
@@ -78,7 +81,9 @@ void usage(std::FILE* out)
                "  --pace          60 steps per second of wall clock\n"
                "  --random-input SEED  this machine's words at random from SEED\n"
                "  --trace-words   print every participant's word of every step\n"
-               "  --wait SECS     longest wait for the players, the start and the end (60)\n",
+               "  --wait SECS     longest wait for the players, the start and the end (60)\n"
+               "  --stage 1       play the real stage scripts instead of the stand-in scene\n"
+               "  --scene N       with --stage: start the stage at scene N\n",
                out);
 }
 
@@ -150,6 +155,10 @@ int parse(int argc, char** argv, Options& o)
             long n = 0;
             ok = number(v, 1, 3600, n);
             o.net.waitSeconds = static_cast<int>(n);
+        } else if (a == "--stage") {
+            ok = number(v, 1, 1, o.stage);
+        } else if (a == "--scene") {
+            ok = number(v, 1, 100, o.scene);
         } else if (a == "--seed") {
             ok = number(v, -2147483648L, 2147483647L, o.seed);
             o.seedGiven = true;
@@ -228,6 +237,7 @@ int run(const Options& o)
     Screens screens;
     setScreenControl(&screens);
     headless::Hooks hooks(static_cast<int>(o.population), stdout);
+    hooks.setRealStages(o.stage != 0, static_cast<int>(o.scene));
 
     StepTimes times;
     using Clock = std::chrono::steady_clock;

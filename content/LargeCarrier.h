@@ -1,0 +1,49 @@
+#pragma once
+// The large carrier of stage 1: a hull with six hatches that release fighters. It cannot be hurt
+// while any hatch lives.
+
+#include <vector>
+
+#include "content/BasicEnemy.h"
+#include "content/EnemyControler.h"
+#include "content/HaveInvincibleMode.h"
+#include "content/LargeHatch.h"
+#include "world/HaveDirection.h"
+
+namespace trenzel {
+
+class LargeCarrier : public HaveInvincibleMode<HaveDirection<Enemy>> {
+public:
+    static constexpr int hatchCount = 6;
+    // The hull boxes: drawn, never hit.
+    static const vesk::Box hullBoxes[5];
+
+    LargeCarrier();
+    void onUpdate(UpdateMessage* message) override;
+    void onDestroy(DestroyMessage* message) override;
+    void draw() override;
+
+    // Null once that hatch is gone.
+    LargeHatch* getHatch(int i) const { return hatches_[i]; }
+    int getFrame() const { return frame_; }
+
+private:
+    LargeHatch* hatches_[hatchCount] = {};
+    BoxMesh hullMeshes_[5];
+    int frame_ = 0;
+};
+
+// Gives the hatches their fighter generators, enters 500 along its direction over 300 frames with
+// sine easing, then drifts left by 0.3 a frame.
+class LargeCarrier_GenFighter : public TControler<LargeCarrier> {
+public:
+    void setObject(GameObject* o) override;
+    void onUpdate(UpdateMessage* message) override;
+
+private:
+    vesk::vector4 start_;
+    vesk::vector4 target_;
+    int frame_ = 0;
+};
+
+} // namespace trenzel

@@ -1,0 +1,76 @@
+#pragma once
+// A stage runs its table of scenes one after the other; a scene is a script of its own frames.
+// Every script of a stage draws from the stage's generator, seeded with 1 whenever a stage is
+// built, so a stage replays the same from the same inputs.
+
+#include <string>
+
+#include <boost/any.hpp>
+
+#include "vesk/Object.h"
+#include "vesk/Random.h"
+#include "world/Optional.h"
+
+namespace trenzel {
+
+class UpdateMessage;
+
+class SceneBase;
+
+class StageBase : public Optional {
+public:
+    StageBase();
+
+    // The scene of that index, or null when the table has no more.
+    virtual SceneBase* createScene(int index) = 0;
+
+    void onUpdate(UpdateMessage* message) override;
+    // "setSceneCount" (int): the next scene created is that one.
+    bool call(const std::string& name, const boost::any& argument) override;
+    std::string toString() override;
+
+    // u uniform in [0, 1) from the stage's generator.
+    float random();
+    // 2 × (u − 0.5).
+    float signedRandom() { return 2.0f * (random() - 0.5f); }
+
+    int getFrame() const { return frame_; }
+    int getSceneIndex() const { return sceneIndex_; }
+    SceneBase* getScene() const { return scene_; }
+
+private:
+    int frame_ = 0;
+    int sceneIndex_ = 1;
+    SceneBase* scene_ = nullptr;
+    vesk::Ref<vesk::IRandom> random_;
+};
+
+class SceneBase : public Optional {
+public:
+    explicit SceneBase(StageBase& stage) : stage_(stage) {}
+
+    // step(frame), then frame += 1: the first step is frame 0.
+    void onUpdate(UpdateMessage* message) override;
+    std::string toString() override;
+
+    int getFrame() const { return frame_; }
+    StageBase& getStage() { return stage_; }
+
+protected:
+    virtual void step(int frame) = 0;
+    // Sends Kill to itself: the stage moves on the frame after.
+    void end();
+    float random() { return stage_.random(); }
+    float signedRandom() { return stage_.signedRandom(); }
+
+private:
+    StageBase& stage_;
+    int frame_ = 0;
+    // The script stops at its end even if an update comes before its Kill is handled.
+    bool ended_ = false;
+};
+
+// The game's stage object for stage 1 to 5, or null for a stage that is not built yet.
+StageBase* createStageObject(int stage);
+
+} // namespace trenzel

@@ -1,0 +1,16 @@
+#include "content/StageBase.h"
+#include "content/stage1/Stage.h"
+
+namespace trenzel {
+
+StageBase* createStageObject(int stage)
+{
+    switch (stage) {
+    case 1:
+        return new stage1::Stage;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace trenzel

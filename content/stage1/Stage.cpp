@@ -1,0 +1,43 @@
+#include "content/stage1/Stage.h"
+
+#include "content/StageMusic.h"
+#include "content/stage1/Boss.h"
+#include "content/stage1/Scene1.h"
+#include "content/stage1/Scene2.h"
+#include "content/stage1/Scene3.h"
+#include "world/IGame.h"
+
+namespace trenzel::stage1 {
+
+Stage::Stage()
+{
+    getGame().setCameraRange(vesk::vector4(0, 50, 0, 0), vesk::vector4(0, -50, 0, 0));
+    music_ = playStageMusic("stage1.ogg");
+}
+
+SceneBase* Stage::createScene(int index)
+{
+    switch (index) {
+    case 1:
+        return new Scene1(*this);
+    case 2:
+        return new Scene2(*this);
+    case 3:
+        return new Scene3(*this);
+    case 4:
+        return new SceneBoss(*this);
+    case 5:
+        return new SceneEnd(*this);
+    default:
+        return nullptr;
+    }
+}
+
+SceneBoss::SceneBoss(StageBase& stage)
+    : trenzel::SceneBoss(stage, L"\"constructor\"", vesk::vector4(50, 100, 0, 0), vesk::vector4(-50, -100, 0, 0), false)
+{
+}
+
+GameObject* SceneBoss::createBoss() { return new Boss; }
+
+} // namespace trenzel::stage1

@@ -82,8 +82,6 @@ public:
     bool isConnected() const { return launched_ && !finished_; }
     // An "end" came from the server.
     bool hasEnded() const { return endReceived_; }
-    // This client handled a valid "start".
-    bool hasStarted() const { return started_; }
 
     // How long sync() sleeps between its polls while it waits (20 ms).
     void setSyncSleep(int ms) { syncSleepMs_ = ms; }

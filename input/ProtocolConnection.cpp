@@ -26,7 +26,8 @@ std::string text(const boost::system::error_code& ec) { return ec.message(); }
 
 asio::io_context& ProtocolConnection::context()
 {
-    static asio::io_context* io = new asio::io_context; // never destroyed: detached threads may hold sockets
+    // Never destroyed: a thread let go at exit may still hold a socket.
+    static asio::io_context* io = new asio::io_context;
     return *io;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -205,6 +206,35 @@ TEST_F(ServerFixture, ABlockSplitByTheNetworkLosesNothingAndIsStamped)
     EXPECT_EQ(relayed.back().playerIndex(), 1);
 }
 
+TEST_F(ServerFixture, ASilentConnectionCannotHoldTheDoor)
+{
+    // It sends nothing; the accept loop gives up on it and takes the next one.
+    std::unique_ptr<ProtocolConnection> silent = ProtocolConnection::connect("127.0.0.1", port_);
+    Machine& next = addMachine("next");
+    EXPECT_EQ(next.playerIndex(), 0);
+    try {
+        silent->receiveLine(waitMs);
+        ADD_FAILURE() << "the silent connection got a line";
+    } catch (const NetworkError& e) {
+        EXPECT_STREQ(e.what(), "End of file");
+    }
+}
+
+TEST_F(ServerFixture, AClientsCloseEndsItsThreadAndItLeavesOnce)
+{
+    Machine& watcher = addMachine("watcher");
+    std::unique_ptr<ProtocolConnection> raw = ProtocolConnection::connect("127.0.0.1", port_);
+    raw->send("trenzel 109\nentry: 'raw'\n\n");
+    ASSERT_TRUE(everyoneSees(2));
+    raw->send("trenzel 109\nclose: 3\n\n");
+    ASSERT_TRUE(watcher.waitFor(waitMs, [&] { return watcher.chatHas("# raw disconnected"); }));
+    ASSERT_TRUE(watcher.waitFor(waitMs, [&] { return server_->getClientCount() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a few more relays
+    EXPECT_EQ(watcher.participants(), 1);
+    const std::vector<std::string> chat = watcher.chat();
+    EXPECT_EQ(std::count(chat.begin(), chat.end(), "# raw join"), 1);
+}
+
 // ---- the game --------------------------------------------------------------------------------
 
 std::uint16_t joinerWord(int machine, int frame)
@@ -343,6 +373,8 @@ TEST(ClientHandshake, RepliesBecomeTheClientsOutcome)
         {"trenzel 109\nhello\n\n", "protocol error", 0},
         {"trenzel 109\nresponse: '109'\n\n", "protocol error", 0},
         {"trenzel 109\naccept: 7\n\n", "protocol error", 0},
+        // Only the server compares versions.
+        {"trenzel 108\naccept: 1\n\n", "", 1},
     };
     for (const Case& c : cases) {
         FakeServer fake(c.reply);

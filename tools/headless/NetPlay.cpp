@@ -93,7 +93,8 @@ NetworkSession::NetworkSession(const NetworkOptions& options, const GameSettings
         server_->launch();
         port = server_->waitUntilListening(options.waitSeconds * 1000);
         if (port <= 0)
-            throw std::runtime_error("NetworkSession(): cannot listen on port " + std::to_string(options.port));
+            throw std::runtime_error("NetworkSession(): cannot listen on port " +
+                                     std::to_string(options.port));
     } else {
         port = readPort(options.join, options.waitSeconds);
     }
@@ -179,7 +180,8 @@ void NetworkSession::printStatistics(std::FILE* out)
     std::vector<double> l = client_->takeLatenciesMs();
     std::sort(l.begin(), l.end());
     const auto at = [&](double q) {
-        return l.empty() ? 0.0 : l[std::min(l.size() - 1, static_cast<std::size_t>(q * static_cast<double>(l.size())))];
+        const auto i = static_cast<std::size_t>(q * static_cast<double>(l.size()));
+        return l.empty() ? 0.0 : l[std::min(l.size() - 1, i)];
     };
     std::fprintf(out, "time net latency-ms median %.2f p99 %.2f max %.2f samples %zu sync-waits %ld\n",
                  at(0.5), at(0.99), l.empty() ? 0.0 : l.back(), l.size(), client_->getSyncWaits());
@@ -202,6 +204,9 @@ void NetworkSession::screenMessage(const InputMessage& message)
         std::printf("frame %d end\n", game->getFrame());
 }
 
-void NetworkSession::chatLine(const std::string& line) { std::fprintf(stderr, "chat %s\n", line.c_str()); }
+void NetworkSession::chatLine(const std::string& line)
+{
+    std::fprintf(stderr, "chat %s\n", line.c_str());
+}
 
 } // namespace trenzel::headless

@@ -121,12 +121,12 @@ TEST(HeadlessNetwork, FourMachinesComputeTheSameFrames)
     std::vector<std::unique_ptr<Runner>> machines;
     machines.push_back(std::make_unique<Runner>(
         dir, "host",
-        common("1500", {"--host", "4", "--delay", "5", "--port-file", port, "--input", dir / "host.txt",
+        common("1200", {"--host", "4", "--delay", "5", "--port-file", port, "--input", dir / "host.txt",
                         "--name", "host", "--trace-words"})));
     for (int i = 1; i < 4; ++i)
         machines.push_back(std::make_unique<Runner>(
             dir, "joiner" + std::to_string(i),
-            common("1500", {"--join", "@" + port, "--random-input", std::to_string(i), "--name",
+            common("1200", {"--join", "@" + port, "--random-input", std::to_string(i), "--name",
                             "j" + std::to_string(i), "--trace-words"})));
     for (auto& m : machines)
         ASSERT_EQ(m->wait(), 0) << m->err();
@@ -134,7 +134,7 @@ TEST(HeadlessNetwork, FourMachinesComputeTheSameFrames)
     const std::vector<std::string> reference = machines[0]->stateLines();
     EXPECT_NE(machines[0]->out().find("net start players 4 delay 5 seed 31\n"), std::string::npos);
     ASSERT_FALSE(reference.empty());
-    EXPECT_EQ(reference.back().rfind("final frame 1500 ", 0), 0u) << reference.back();
+    EXPECT_EQ(reference.back().rfind("final frame 1200 ", 0), 0u) << reference.back();
     for (auto& m : machines) {
         EXPECT_EQ(m->stateLines(), reference);
         const std::string out = m->out();

@@ -1,7 +1,13 @@
 // The collision phase of one step: every solid tests its neighbours (on the main thread, or
-// dealt out to the collision threads) and the messages are merged and queued.
+// dealt out to the collision threads) and the messages are merged and queued. The field grows
+// with the count, so the density and the pairs per solid stay the same and the cost per solid
+// shows how the phase scales.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "world/MessageServer.h"
 #include "world/World.h"
@@ -18,8 +24,10 @@ void collisionPhase(benchmark::State& state)
     setMessageServer(server.get());
     {
         World world(threads);
-        // Bodies that never die, entered into the grid by one walk.
-        new test::Scene(7, solids, 1 << 30);
+        // Bodies that never die, entered into the grid by one walk. The largest count fills the
+        // grid's field.
+        const float half = 1450.0f * std::sqrt(static_cast<float>(solids) / 20000.0f);
+        new test::Scene(7, solids, 1 << 30, half);
         world.walkObjects();
         std::size_t messages = 0;
         for (auto _ : state) {
@@ -33,9 +41,12 @@ void collisionPhase(benchmark::State& state)
             server->rewind();
             state.ResumeTiming();
         }
-        state.counters["pairs"] = benchmark::Counter(static_cast<double>(messages) / 2 / state.iterations());
-        state.counters["solids/s"] =
-            benchmark::Counter(static_cast<double>(solids) * state.iterations(), benchmark::Counter::kIsRate);
+        const double pairs = static_cast<double>(messages) / 2 / static_cast<double>(state.iterations());
+        state.counters["pairs"] = benchmark::Counter(pairs);
+        state.counters["pairs/solid"] = benchmark::Counter(pairs / solids);
+        // Seconds per solid.
+        state.counters["per_solid"] = benchmark::Counter(static_cast<double>(solids) * state.iterations(),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     setMessageServer(nullptr);
 }
@@ -44,7 +55,10 @@ BENCHMARK(collisionPhase)
     ->ArgNames({"solids", "threads"})
     ->ArgsProduct({{1000, 5000, 20000}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    // On a shared machine the fastest of several repetitions (--benchmark_repetitions) is the
+    // figure least disturbed by other load.
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 } // namespace
 } // namespace trenzel

@@ -42,8 +42,9 @@ private:
 // Keeps the population topped up; being created first, it runs first in every walk.
 class Scene : public Thing {
 public:
-    Scene(int seed, int population, int hitsToDie = 12)
-        : random_(seed), population_(population), hitsToDie_(hitsToDie), base_(getId())
+    // The field is the square of half width half about the origin.
+    Scene(int seed, int population, int hitsToDie = 12, float half = 1450)
+        : random_(seed), population_(population), hitsToDie_(hitsToDie), half_(half), base_(getId())
     {
         World::current()->registerObject(this);
     }
@@ -60,7 +61,7 @@ public:
 
     void spawn()
     {
-        const vesk::vector4 p(draw(-1450, 1450), draw(-1450, 1450), draw(-20, 20), 1);
+        const vesk::vector4 p(draw(-half_, half_), draw(-half_, half_), draw(-20, 20), 1);
         const vesk::vector4 v(draw(-4, 4), draw(-4, 4), 0, 0);
         GameObject* o;
         if (draw01() < 0.75f) {
@@ -95,6 +96,7 @@ private:
     vesk::Random random_;
     int population_;
     int hitsToDie_;
+    float half_;
     unsigned base_;
     unsigned lastGroup_ = 0;
 };
@@ -113,7 +115,7 @@ void Mover<B>::onUpdate(UpdateMessage* m)
     // Bounce off the walls of the field.
     for (int k = 0; k < 2; ++k) {
         const float p = this->position_[k] + this->velocity_[k];
-        if (p > 1450 || p < -1450)
+        if (p > scene_.half_ || p < -scene_.half_)
             this->velocity_[k] = -this->velocity_[k];
     }
     B::onUpdate(m);

@@ -20,24 +20,21 @@ World* currentWorld = nullptr;
 const vesk::vector4 gridMinimum(-1500, -1500, -1500, 1);
 const vesk::vector4 gridMaximum(1500, 1500, 1500, 1);
 
-bool byId(const GameObject* a, const GameObject* b) { return a->getId() < b->getId(); }
-
-unsigned senderId(const CollideMessage* m) { return m->getFrom() ? m->getFrom()->getId() : 0; }
 } // namespace
 
-World::World(int threads) : grid_(100, 100, 1)
+World::World(int threads) : grid_(100, 100, 1), mainBatch_(std::make_unique<CollisionBatch>())
 {
     IMessageServer* server = getMessageServer();
     if (currentWorld || !server)
         throw std::runtime_error("World::World()");
     grid_.setBounds(gridMinimum, gridMaximum);
-    candidates_[vesk::currentThreadId()];
+    lanes_[vesk::currentThreadId()] = std::make_unique<Lane>();
     for (int i = 1; i < std::min(threads, 8); ++i) {
         auto thread = std::make_unique<CollisionThread>();
         const std::uint32_t id = thread->getId();
         server->addThread(id);
         grid_.registerThread(id);
-        candidates_[id];
+        lanes_[id] = std::make_unique<Lane>();
         threadMap_[id] = std::move(thread);
     }
     for (auto& entry : threadMap_)
@@ -55,7 +52,14 @@ World::~World()
 
 World* World::current() { return currentWorld; }
 
-void World::registerObject(GameObject* object) { objects_[object->getId()] = object; }
+void World::registerObject(GameObject* object)
+{
+    const unsigned id = object->getId();
+    // The running walk lists the solids that lie ahead of it.
+    if (!walking_ || id <= walkedId_)
+        solidsFresh_ = false;
+    objects_[id] = object;
+}
 
 GameObject* World::findObject(unsigned id) const
 {
@@ -65,19 +69,25 @@ GameObject* World::findObject(unsigned id) const
 
 const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsigned id)
 {
-    Grid::Iterator& cells = grid_.query(box);
-    auto buffer = candidates_.find(vesk::currentThreadId());
-    if (buffer == candidates_.end())
+    auto lane = lanes_.find(vesk::currentThreadId());
+    if (lane == lanes_.end())
         throw std::runtime_error("World::getSolidsNear()");
-    std::vector<GameObject*>& found = buffer->second;
-    found.clear();
-    GameObject* o;
-    while (cells.next(o))
-        if (o->getId() > id)
-            found.push_back(o);
+    std::vector<Lane::Candidate>& candidates = lane->second->candidates;
+    candidates.clear();
+    grid_.forEach(box, [&candidates, id](GameObject* o) {
+        const unsigned oid = o->getId();
+        if (oid > id)
+            candidates.push_back({oid, o});
+    });
     // An object sits in every cell its box touches; sorting first makes the copies neighbours.
-    std::sort(found.begin(), found.end(), byId);
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    // The ids travel with the pointers, so the sort reads no object.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Lane::Candidate& a, const Lane::Candidate& b) { return a.id < b.id; });
+    std::vector<GameObject*>& found = lane->second->found;
+    found.clear();
+    for (const Lane::Candidate& c : candidates)
+        if (found.empty() || found.back() != c.object)
+            found.push_back(c.object);
     return found;
 }
 
@@ -89,14 +99,14 @@ const std::vector<GameObject*>& World::getSolidsNear(const vesk::vector4& center
 
 void World::pushCollideMessage(CollideMessage* message)
 {
-    if (deliverNow_) {
-        message->getTo()->receive(message);
+    if (CollisionBatch* batch = CollisionBatch::current()) {
+        batch->keep(message);
         return;
     }
-    auto thread = threadMap_.find(vesk::currentThreadId());
-    if (thread == threadMap_.end())
+    // The main thread while the collision threads work.
+    if (!deliverNow_)
         throw std::runtime_error("World::pushCollideMessage()");
-    thread->second->getBuffer().push_back(message);
+    message->getTo()->receive(message);
 }
 
 void World::deliverCollisions()
@@ -111,32 +121,39 @@ void World::deliverCollisions()
         }
     }
     deliverNow_ = true;
-    // A receiver gets at most one message per sender, so ordering by sender makes every queue
-    // independent of how the solids were dealt out. One thread worked in id order already.
+    // The messages are queued in the order one thread would have queued them: solid by solid in
+    // id order, each solid's in the order it sent them. Solid k went to thread k mod n as its
+    // (k / n)-th. So every receiver gets its messages in ascending sender id, as a stable sort by
+    // sender would give (a receiver gets at most one message per sender), and with any thread
+    // count the whole sequence is the one of a single thread.
     merged_.clear();
-    for (CollisionThread* t : threads_) {
-        std::vector<CollideMessage*>& buffer = t->getBuffer();
-        merged_.insert(merged_.end(), buffer.begin(), buffer.end());
-        buffer.clear();
-    }
-    if (threads_.size() >= 2) {
-        // Sender id above, merge position below: a plain sort of the keys is the stable sort by
-        // sender, without chasing pointers in every comparison.
-        order_.clear();
-        for (std::size_t i = 0; i < merged_.size(); ++i)
-            order_.push_back(static_cast<std::uint64_t>(senderId(merged_[i])) << 32 | i);
-        std::sort(order_.begin(), order_.end());
-        for (std::uint64_t key : order_) {
-            CollideMessage* m = merged_[static_cast<std::uint32_t>(key)];
-            m->getTo()->receive(m);
-        }
-    } else {
-        for (CollideMessage* m : merged_)
-            m->getTo()->receive(m);
-    }
-    merged_.clear();
+    const std::size_t n = threads_.size();
+    for (std::size_t i = 0, k = 0; k < dealt_; ++i)
+        for (std::size_t t = 0; t < n && k < dealt_; ++t, ++k)
+            threads_[t]->getBatch().appendMessages(i, merged_);
+    for (CollisionThread* t : threads_)
+        t->getBatch().clear();
+    dealt_ = 0;
+    queueMerged();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void World::queueMerged()
+{
+    // The messages and their receivers are cold in this core's cache: ask for each message well
+    // ahead, and for its receiver once the message has come.
+    constexpr std::size_t far = 16, near = 8;
+    const std::size_t count = merged_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + far < count)
+            __builtin_prefetch(merged_[i + far]);
+        if (i + near < count)
+            __builtin_prefetch(merged_[i + near]->getTo());
+        CollideMessage* m = merged_[i];
+        m->getTo()->receive(m);
+    }
+    merged_.clear();
 }
 
 void World::insertIntoGrid(Solid* solid)
@@ -162,8 +179,21 @@ void World::walkObjects()
 {
     using Clock = std::chrono::steady_clock;
     IMessageServer* server = getMessageServer();
+    solids_.clear();
+    solidsFresh_ = true;
+    walking_ = true;
+    struct EndOfWalk {
+        World& world;
+        ~EndOfWalk()
+        {
+            world.walking_ = false;
+            if (std::uncaught_exceptions() > 0)
+                world.solidsFresh_ = false;
+        }
+    } endOfWalk{*this};
     // Objects registered during the walk have larger ids, so they are processed in this walk.
     for (auto it = objects_.begin(); it != objects_.end();) {
+        walkedId_ = it->first;
         GameObject* o = it->second;
         Solid* solid = toSolid(o);
         if (solid) {
@@ -190,6 +220,7 @@ void World::walkObjects()
             } else {
                 insertIntoGrid(solid);
             }
+            solids_.push_back(solid);
         }
         ++it;
     }
@@ -205,17 +236,35 @@ void World::releaseDead()
 
 void World::collisionPhase()
 {
-    if (threads_.empty()) {
-        // deliverNow stays set: the messages are queued now and handled in the next walk.
+    if (!solidsFresh_) {
+        solids_.clear();
         for (auto& entry : objects_)
             if (Solid* s = toSolid(entry.second))
-                s->collide();
+                solids_.push_back(s);
+        solidsFresh_ = true;
+    }
+    if (threads_.empty()) {
+        // The messages are queued at the end of the phase and handled in the next walk.
+        CollisionBatch& batch = *mainBatch_;
+        batch.assign(solids_, 0, 1);
+        std::exception_ptr failure;
+        try {
+            batch.run();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch.appendMessages(i, merged_);
+        batch.clear();
+        queueMerged();
+        if (failure)
+            std::rethrow_exception(failure);
         return;
     }
-    std::size_t k = 0;
-    for (auto& entry : objects_)
-        if (Solid* s = toSolid(entry.second))
-            threads_[k++ % threads_.size()]->addWork(s);
+    // Solid k goes to thread k mod n.
+    for (std::size_t t = 0; t < threads_.size(); ++t)
+        threads_[t]->getBatch().assign(solids_, t, threads_.size());
+    dealt_ = solids_.size();
     deliverNow_ = false;
     for (CollisionThread* t : threads_)
         t->start();
@@ -232,9 +281,9 @@ void World::step()
 
 void World::finish()
 {
-    // Every thread ends its current work before any is joined and destroyed: while they work,
-    // the others still look themselves up in the thread map. What they buffered is dropped
-    // (those messages were never queued, so their pools take them back).
+    // Every thread ends its current work before any is joined and destroyed and before the
+    // objects go: while they work, they read the solid list, the grid and the objects. What they
+    // kept is dropped (those messages were never queued, so their pools take them back).
     for (CollisionThread* t : threads_) {
         try {
             t->wait();
@@ -244,6 +293,7 @@ void World::finish()
     }
     threads_.clear();
     threadMap_.clear();
+    dealt_ = 0;
     deliverNow_ = true;
     IMessageServer* server = getMessageServer();
     for (auto& entry : objects_) {
@@ -259,6 +309,8 @@ void World::finish()
     prevDead_.clear();
     dead_.clear();
     objects_.clear();
+    solids_.clear();
+    solidsFresh_ = false;
     gridBoxes_.clear();
     grid_.setBounds(gridMinimum, gridMaximum);
 }

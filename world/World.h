@@ -16,6 +16,7 @@
 namespace trenzel {
 
 class CollideMessage;
+class CollisionBatch;
 class CollisionThread;
 class GameObject;
 class Solid;
@@ -48,7 +49,8 @@ public:
     const std::vector<GameObject*>& getSolidsNear(const vesk::vector4& center, float radius, unsigned id);
 
     // Queues the message on its receiver at once, or during the collision phase keeps it in the
-    // calling thread's buffer until deliverCollisions.
+    // calling thread's batch until the phase queues the messages in sender-id order (at its end
+    // on the main thread, else in deliverCollisions).
     void pushCollideMessage(CollideMessage* message);
 
     int getThreadCount() const { return static_cast<int>(threads_.size()); }
@@ -81,21 +83,43 @@ public:
 private:
     void insertIntoGrid(Solid* solid);
     void removeFromGrid(Solid* solid);
+    // Queues the messages of merged_ on their receivers and empties it.
+    void queueMerged();
 
     std::map<unsigned, GameObject*> objects_;
+    // The solids of objects_ in id order, as the last walk found them; stale (solidsFresh_
+    // false) once an object is registered that no walk reached. The collision phase deals them.
+    std::vector<Solid*> solids_;
+    bool solidsFresh_ = false;
+    bool walking_ = false;
+    unsigned walkedId_ = 0;
     std::vector<GameObject*> dead_;
     std::vector<GameObject*> prevDead_;
     Grid grid_;
     // The box each solid was entered with, so that it leaves exactly the cells it is in even if
     // its model changed meanwhile.
     std::unordered_map<unsigned, vesk::Box> gridBoxes_;
-    // Per-thread neighbour lists; only the constructor adds threads.
-    std::map<std::uint32_t, std::vector<GameObject*>> candidates_;
+    // One query's buffers. Each thread's sit on cache lines of their own: threads write them on
+    // every query, and sharing a line with another thread's would stall both.
+    struct alignas(64) Lane {
+        struct Candidate {
+            unsigned id;
+            GameObject* object;
+        };
+        std::vector<Candidate> candidates;
+        std::vector<GameObject*> found;
+    };
+    // Per-thread query buffers; only the constructor adds threads.
+    std::map<std::uint32_t, std::unique_ptr<Lane>> lanes_;
     std::map<std::uint32_t, std::unique_ptr<CollisionThread>> threadMap_;
     std::vector<CollisionThread*> threads_;
+    // The main thread's work when there are no collision threads.
+    std::unique_ptr<CollisionBatch> mainBatch_;
+    // Solids dealt out to the collision threads by the last collision phase.
+    std::size_t dealt_ = 0;
     std::vector<CollideMessage*> merged_;
-    std::vector<std::uint64_t> order_;
-    // Collide messages go straight to their receivers (true) or into per-thread buffers.
+    // False while the collision threads work: a collide message sent outside their batches then
+    // has no place. Otherwise such messages go straight to their receivers.
     bool deliverNow_ = true;
     double* gridTime_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "world/MessageServer.h"
 #include "world/World.h"
 #include "world/tests/Bodies.h"
+#include "world/tests/Probe.h"
 
 namespace trenzel {
 namespace {
@@ -211,6 +212,81 @@ TEST_F(CollisionTest, ThreadsHoldMessagesUntilDeliveryThenQueueBySender)
         EXPECT_LT(got[i - 1]->getFrom()->getId(), got[i]->getFrom()->getId());
     // The workers sent from their own pools.
     EXPECT_EQ(server_->getPoolSize<CollideMessage>(), 0u);
+}
+
+TEST_F(CollisionTest, ReceiversGetTheirMessagesInSenderOrderWhateverTheGridOrder)
+{
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        world_.reset();
+        makeWorld(threads);
+        // A column created from the top cell row down, so that ids ascend where the grid's rows
+        // descend; neighbours overlap, and the hub, made halfway, overlaps them all.
+        std::vector<Body*> bodies;
+        Ball* hub = nullptr;
+        for (int i = 0; i < 13; ++i) {
+            if (i == 6)
+                bodies.push_back(hub = add(new Ball(point(0, 0), 100)));
+            bodies.push_back(add(new Ball(point(0, 90.0f - 15.0f * static_cast<float>(i)), 10)));
+        }
+        collideOnce();
+        EXPECT_EQ(collides(hub).size(), 13u);
+        for (Body* b : bodies) {
+            const auto got = collides(b);
+            ASSERT_GE(got.size(), 2u);
+            for (std::size_t i = 1; i < got.size(); ++i)
+                EXPECT_LT(got[i - 1]->getFrom()->getId(), got[i]->getFrom()->getId()) << "receiver " << b->getId();
+        }
+    }
+}
+
+TEST_F(CollisionTest, EverySolidRegisteredBeforeThePhaseTestsItsNeighbours)
+{
+    // The newest solid finds no neighbour; it counts that it was asked.
+    struct Counting : Ball {
+        using Ball::Ball;
+        void collide() override
+        {
+            ++tests_;
+            Ball::collide();
+        }
+        int tests_ = 0;
+    };
+    // Registers a ready-made object while the walk handles its update.
+    struct Registrar : test::Thing {
+        void onUpdate(UpdateMessage* m) override
+        {
+            test::Thing::onUpdate(m);
+            if (pending_)
+                World::current()->registerObject(pending_);
+            pending_ = nullptr;
+        }
+        GameObject* pending_ = nullptr;
+    };
+    enum When { AfterTheWalk, InTheWalkAhead, InTheWalkBehind };
+    for (int threads : {1, 4})
+        for (When when : {AfterTheWalk, InTheWalkAhead, InTheWalkBehind}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, case " << when);
+            world_.reset();
+            makeWorld(threads);
+            add(new Ball(point(0, 0), 5));
+            Counting* late = nullptr;
+            if (when == InTheWalkBehind)
+                late = new Counting(point(500, 0), 5);
+            auto* registrar = add(new Registrar);
+            if (when == InTheWalkAhead)
+                late = new Counting(point(500, 0), 5);
+            if (when == AfterTheWalk) {
+                world_->walkObjects();
+                late = add(new Counting(point(500, 0), 5));
+            } else {
+                registrar->pending_ = late;
+                world_->walkObjects();
+            }
+            world_->collisionPhase();
+            world_->deliverCollisions();
+            EXPECT_EQ(late->tests_, 1);
+        }
 }
 
 TEST_F(CollisionTest, FailureOnACollisionThreadReachesTheStep)

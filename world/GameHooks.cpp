@@ -1,12 +1,25 @@
 #include "world/GameHooks.h"
 
 #include "input/IInput.h"
+#include "player/Player.h"
+#include "player/PlayerFactory.h"
 
 namespace trenzel {
 
-IPlayer* GameHooks::createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) { return nullptr; }
+IPlayer* GameHooks::createShip(Game&, int index, const std::string& name, const vesk::Ref<IInput>& input)
+{
+    return createPlayer(index, name, input);
+}
 
-bool GameHooks::getShipAim(Game&, IPlayer*, float&, float&) { return false; }
+bool GameHooks::getShipAim(Game&, IPlayer* ship, float& x, float& y)
+{
+    const Player* player = dynamic_cast<const Player*>(ship);
+    if (!player)
+        return false;
+    x = player->getDirection().x;
+    y = player->getDirection().y;
+    return true;
+}
 
 void GameHooks::createBloom(Game&) {}
 

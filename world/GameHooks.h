@@ -3,7 +3,8 @@
 // displays and screens it opens, the GL buffer copies and the replay file.
 // The game calls these at the points of its construction and step where they belong; the
 // windowed program installs its own through Services, the headless runner and the tests theirs.
-// This base creates and opens nothing.
+// This base creates the real ships (the same in the windowed game and the headless runner, so
+// that both compute the same frames) and opens nothing.
 
 #include <string>
 
@@ -21,10 +22,10 @@ public:
     virtual ~GameHooks() = default;
 
     // A ship for the player record (index, name, input), registered with the game; the game
-    // then sets its position. Null leaves the record without a ship.
+    // then sets its position. Null leaves the record without a ship. The base makes a Player.
     virtual IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input);
     // Where a live ship aims, in world x and y; false when that is not known (then the pointer
-    // and the stick synthesise no turns).
+    // and the stick synthesise no turns). The base knows a Player's aim.
     virtual bool getShipAim(Game& game, IPlayer* ship, float& x, float& y);
     virtual void createBloom(Game& game);
     // The stage object of stage 1 to 5.

@@ -19,87 +19,6 @@ IMessageServer& server() { return *getMessageServer(); }
 
 } // namespace
 
-Ship::Ship(int index, vesk::Ref<IInput> input) : index_(index), input_(input)
-{
-    model_.setRadius(8);
-    place(position_);
-    getGame().registerObject(this);
-}
-
-float Ship::getVolume() { return 4.0f / 3.0f * pi * 8 * 8 * 8; }
-
-void Ship::place(const vesk::vector4& p)
-{
-    position_ = vesk::vector4(p.x, p.y, p.z, 1);
-    matrix_ = vesk::translationMatrix(position_.x, position_.y, position_.z);
-    model_.setCenter(position_);
-}
-
-bool Ship::call(const std::string& name, const boost::any& argument)
-{
-    if (name == "setPosition") {
-        place(boost::any_cast<vesk::vector4>(argument));
-        return true;
-    }
-    return IPlayer::call(name, argument);
-}
-
-void Ship::onUpdate(UpdateMessage* m)
-{
-    IPlayer::onUpdate(m);
-    vesk::vector4 p = position_;
-    p.y += input_->up() ? 4.0f : input_->down() ? -4.0f : 0.0f;
-    p.x += input_->right() ? 4.0f : input_->left() ? -4.0f : 0.0f;
-    p.x = std::min(std::max(p.x, -600.0f), 600.0f);
-    p.y = std::min(std::max(p.y, -450.0f), 450.0f);
-    place(p);
-    if (reload_ > 0)
-        --reload_;
-    if (input_->held(0) && reload_ == 0) {
-        new Shot(position_ + vesk::vector4(12, 0, 0, 0), getGroup());
-        reload_ = 4;
-    }
-}
-
-void Ship::onCollide(CollideMessage* m)
-{
-    IPlayer::onCollide(m);
-    server().sendDamage(this, m->getFrom(), 2, nullptr);
-}
-
-void Ship::onDamage(DamageMessage* m)
-{
-    IPlayer::onDamage(m);
-    life_ -= m->getAmount();
-    if (life_ <= 0)
-        server().sendDestroy(m->getFrom(), this, 0);
-}
-
-Shot::Shot(const vesk::vector4& at, unsigned group) : position_(at)
-{
-    setGroup(group);
-    model_.setRadius(3);
-    model_.setCenter(position_);
-    getGame().registerObject(this);
-}
-
-void Shot::onUpdate(UpdateMessage* m)
-{
-    Solid::onUpdate(m);
-    position_.x += 12;
-    matrix_ = vesk::translationMatrix(position_.x, position_.y, position_.z);
-    model_.setCenter(position_);
-    if (position_.x > 1450)
-        server().sendKill(nullptr, this);
-}
-
-void Shot::onCollide(CollideMessage* m)
-{
-    Solid::onCollide(m);
-    server().sendDamage(this, m->getFrom(), 3, nullptr);
-    server().sendKill(nullptr, this);
-}
-
 Rock::Rock(const vesk::vector4& at, const vesk::vector4& velocity, float size, bool box, bool shard)
     : position_(at), velocity_(velocity), size_(size), box_(box), shard_(shard), spin_(between(-3, 3)),
       life_(shard ? 1 : size * 0.5f)
@@ -160,10 +79,10 @@ void Rock::onCollide(CollideMessage* m)
 void Rock::onDamage(DamageMessage* m)
 {
     IEnemy::onDamage(m);
-    // By a ship or its shots (solids of no family). A shot is gone by the time the rock is
+    // By a ship: its weapons damage in its name. A ray is gone by the time the rock is
     // destroyed, so the rock remembers.
     GameObject* by = m->getFrom();
-    if (by && (toPlayer(by) || !toEnemy(by)))
+    if (toPlayer(by))
         shotAt_ = true;
     life_ -= m->getAmount();
     if (life_ <= 0)
@@ -224,19 +143,12 @@ void Stage::onUpdate(UpdateMessage* m)
     }
 }
 
-IPlayer* Hooks::createShip(Game&, int index, const std::string&, const vesk::Ref<IInput>& input)
+IPlayer* Hooks::createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input)
 {
     char line[32];
     std::snprintf(line, sizeof line, "ship %d", index);
     event(line);
-    return new Ship(index, input);
-}
-
-bool Hooks::getShipAim(Game&, IPlayer*, float& x, float& y)
-{
-    x = 1;
-    y = 0;
-    return true;
+    return GameHooks::createShip(game, index, name, input);
 }
 
 void Hooks::createStage(Game& game, int stage)

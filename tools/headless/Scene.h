@@ -1,9 +1,9 @@
 #pragma once
-// A stand-in game for the headless runner, until the real ships, enemies and stages exist: a
-// ship that the participant's words fly and that fires shots, rocks that the stage keeps
-// spawning from the game's generator, which bounce off each other, wear each other down, break
-// into shards when destroyed and score when shot. Busy enough that every part of the step works
-// hard: many spawns, collisions and kills per step.
+// A stand-in stage for the headless runner, until the real enemies and stages exist: the real
+// ships, which the participants' words fly, among rocks that the stage keeps spawning from the
+// game's generator, which bounce off each other, wear each other down, break into shards when
+// destroyed and score when shot. Busy enough that every part of the step works hard: many
+// spawns, collisions and kills per step.
 
 #include <cstdio>
 #include <string>
@@ -23,52 +23,6 @@ class HasLife {
 public:
     virtual ~HasLife() = default;
     virtual float getLife() const = 0;
-};
-
-class Ship : public IPlayer, public HasLife {
-public:
-    Ship(int index, vesk::Ref<IInput> input);
-    const vesk::vector4& getPosition() override { return position_; }
-    const vesk::matrix44& getMatrix() override { return matrix_; }
-    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
-    float getVolume() override;
-    bool call(const std::string& name, const boost::any& argument) override;
-    void onUpdate(UpdateMessage* m) override;
-    void onCollide(CollideMessage* m) override;
-    void onDamage(DamageMessage* m) override;
-    float getDrawPriority() override { return 9; }
-    float getLife() const override { return life_; }
-
-private:
-    void place(const vesk::vector4& p);
-
-    int index_;
-    vesk::Ref<IInput> input_;
-    vesk::vector4 position_{0, 0, 0, 1};
-    vesk::matrix44 matrix_;
-    vesk::SimplePointCollisionModel model_;
-    float life_ = 12;
-    int reload_ = 0;
-};
-
-// Flies straight and hurts the first thing it meets. Shares its ship's group, so it never hits
-// the ship or the ship's other shots.
-class Shot : public Solid, public HasLife {
-public:
-    Shot(const vesk::vector4& at, unsigned group);
-    const vesk::vector4& getPosition() override { return position_; }
-    const vesk::matrix44& getMatrix() override { return matrix_; }
-    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
-    float getVolume() override { return 1; }
-    void onUpdate(UpdateMessage* m) override;
-    void onCollide(CollideMessage* m) override;
-    float getDrawPriority() override { return 9; }
-    float getLife() const override { return 1; }
-
-private:
-    vesk::vector4 position_;
-    vesk::matrix44 matrix_;
-    vesk::SimplePointCollisionModel model_;
 };
 
 // A sphere, or a box turning about z; shards are small spheres that break into nothing.
@@ -129,8 +83,8 @@ class Hooks : public GameHooks {
 public:
     explicit Hooks(int population, std::FILE* out) : population_(population), out_(out) {}
 
+    // The real ship, as the windowed game makes it.
     IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input) override;
-    bool getShipAim(Game& game, IPlayer* ship, float& x, float& y) override;
     void createStage(Game& game, int stage) override;
     // There is nobody to ask: the ship comes back at once.
     void openContinueScreen(Game& game) override;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "content/Breakable.h"
 #include "tools/headless/Scene.h"
 #include "world/Game.h"
 
@@ -55,7 +56,8 @@ std::uint64_t hashState(Game& game)
         h.addFloat(p.y);
         h.addFloat(p.z);
         const auto* living = dynamic_cast<const HasLife*>(o);
-        h.addFloat(living ? living->getLife() : 0.0f);
+        const auto* breakable = dynamic_cast<const IBreakable*>(o);
+        h.addFloat(living ? living->getLife() : breakable ? breakable->getLife() : 0.0f);
     }
     return h.value();
 }

@@ -1,0 +1,7 @@
+#include "player/Player.h"
+
+namespace trenzel {
+
+void Player::draw() {}
+
+} // namespace trenzel

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "media/IResource.h"
+#include "media/ISound.h"
 #include "vesk/Camera.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
 #include "world/Kinds.h"
+#include "world/Services.h"
 
 namespace trenzel {
 
@@ -105,7 +108,12 @@ vesk::vector4 bitTravel(const vesk::vector4& start, const vesk::vector4& goal, i
     return p;
 }
 
-// The resource manager is not there yet.
-void playSound(const char*, int) {}
+void playSound(const char* name, int channel)
+{
+    // Sounds only show: the game is the same with or without them.
+    if (IResource* resource = Services::getResource())
+        if (vesk::Ref<ISound> sound = resource->getSound(name))
+            sound->play(channel, 0);
+}
 
 } // namespace trenzel

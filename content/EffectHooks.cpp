@@ -1,5 +1,8 @@
 #include "content/EffectHooks.h"
 
+#include "content/DamageFlash.h"
+#include "content/Effects.h"
+
 namespace trenzel {
 
 namespace {
@@ -8,26 +11,37 @@ EffectHooks* installed = nullptr;
 
 } // namespace
 
-// The effects and the blur are not there yet: until they are, these make nothing.
+void EffectHooks::flash(const vesk::vector4& p, float size) { trenzel::flash(p, size); }
 
-void EffectHooks::flash(const vesk::vector4&, float) {}
+void EffectHooks::blueParticle(const vesk::vector4& p, const vesk::vector4& velocity, float fade)
+{
+    trenzel::blueParticle(p, velocity, fade);
+}
 
-void EffectHooks::blueParticle(const vesk::vector4&, const vesk::vector4&, float) {}
+void EffectHooks::blueRing(const vesk::vector4& p) { trenzel::blueRing(p); }
 
-void EffectHooks::blueRing(const vesk::vector4&) {}
+void EffectHooks::smallRedRing(const vesk::vector4& p) { redRingSmall(p); }
 
-void EffectHooks::smallRedRing(const vesk::vector4&) {}
+void EffectHooks::explosions(const vesk::vector4& p, int n, float scale) { trenzel::explosions(p, n, scale); }
 
-void EffectHooks::explosions(const vesk::vector4&, int, float) {}
+void EffectHooks::cubeExplosion(const vesk::vector4& p) { trenzel::cubeExplosion(p); }
 
-void EffectHooks::cubeExplosion(const vesk::vector4&) {}
+void EffectHooks::bigImpact(const vesk::vector4& p) { trenzel::bigImpact(p); }
 
-void EffectHooks::bigImpact(const vesk::vector4&) {}
+void EffectHooks::directionalImpact(const vesk::vector4& p, const vesk::vector4& direction)
+{
+    trenzel::directionalImpact(p, direction);
+}
 
-void EffectHooks::directionalImpact(const vesk::vector4&, const vesk::vector4&) {}
+GameObject* EffectHooks::damageFlash(GameObject* ship) { return trenzel::damageFlash(ship); }
 
-IDamageFlash* EffectHooks::damageFlash(GameObject*) { return nullptr; }
+void EffectHooks::raiseDamageFlash(GameObject* flash, float k)
+{
+    if (auto* f = dynamic_cast<DamageFlash*>(flash))
+        f->raise(k);
+}
 
+// The blue blur is not there yet: nothing is blurred.
 void EffectHooks::addToBlueBlur(GameObject*) {}
 
 void EffectHooks::setBlueBlurCentre(float, float) {}

@@ -1,12 +1,12 @@
 #pragma once
 // Where the ship and the weapons make the effects that only show something (sparks, rings,
-// explosions, impacts, the damage flash) and hand themselves to the blue blur. The effects live
-// in content/ and render/; the weapons only know this interface.
+// explosions, impacts, the damage flash) and hand themselves to the blue blur. The weapons only
+// know this interface; the base makes the game's real effects (Effects.h).
 //
 // THE SAME HOOKS MUST RUN IN THE WINDOWED GAME AND IN THE HEADLESS RUNNER: effects are registered
 // game objects, so they take ids (and impacts push debris), and a game is only the same game if
-// both make the same ones. The real effects are therefore the default, installed by nothing;
-// only tests replace them.
+// both make the same ones. So the real effects are the default, installed by nothing; only tests
+// replace them.
 
 namespace vesk {
 struct vector4;
@@ -15,16 +15,6 @@ struct vector4;
 namespace trenzel {
 
 class GameObject;
-
-// The red full-screen flash of the ship flown on this machine.
-class IDamageFlash {
-public:
-    virtual ~IDamageFlash() = default;
-    // Raises the intensity to at least k; a weaker hit never lowers a stronger flash.
-    virtual void raise(float k) = 0;
-    // The flash as a game object, so that its holder can look it up by id.
-    virtual GameObject* getObject() = 0;
-};
 
 class EffectHooks {
 public:
@@ -41,8 +31,10 @@ public:
     virtual void bigImpact(const vesk::vector4& p);
     // The blast's impact along the unit direction.
     virtual void directionalImpact(const vesk::vector4& p, const vesk::vector4& direction);
-    // A flash bound to the ship, registered with the game; null when there is none.
-    virtual IDamageFlash* damageFlash(GameObject* ship);
+    // The red flash of the ship flown on this machine, a registered game object (null: none).
+    virtual GameObject* damageFlash(GameObject* ship);
+    // Raises a flash made by damageFlash to at least k.
+    virtual void raiseDamageFlash(GameObject* flash, float k);
     // The object is drawn into the blue blur this frame.
     virtual void addToBlueBlur(GameObject* object);
     // The ship's screen position, where the afterimages zoom from.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "player/WeaponRules.h"
+#include "content/EffectMedia.h"
+#include "media/Audio.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
 #include "world/Message.h"
@@ -43,7 +44,7 @@ LockMarker::Drawer::~Drawer()
 LockMarker::LockMarker(GameObject* target, GameObject* holder) : target_(target), holder_(holder)
 {
     follow();
-    playSound("lock.wav", 5);
+    playSound("lock.wav", SoundChannel::lockOn);
     Drawer::get().add(this);
 }
 

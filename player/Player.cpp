@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "content/EffectHooks.h"
+#include "content/EffectMedia.h"
+#include "media/Audio.h"
 #include "player/GLaser.h"
 #include "player/InputControler.h"
 #include "player/LockMarker.h"
@@ -63,11 +65,11 @@ Player::Player(int index, const std::string& name, InputControler* controler)
     if (controler)
         setControler(controler);
     setLife(maxLife);
-    if (playerIndex_ == game.getLocalPlayerIndex()) {
-        damageFlash_ = getEffectHooks().damageFlash(this);
-        if (damageFlash_)
-            damageFlashId_ = damageFlash_->getObject()->getId();
-    }
+    // Every ship has a flash, so that every machine of a network game builds the same objects
+    // (and ids); only the one flown here ever lights up.
+    if (GameObject* flash = getEffectHooks().damageFlash(this))
+        damageFlashId_ = flash->getId();
+    local_ = playerIndex_ == game.getLocalPlayerIndex();
 }
 
 // The flash and the markers go their own ways (each dies with what it follows); the light is
@@ -91,12 +93,10 @@ std::vector<float> Player::getRingAlphas() const
     return alphas;
 }
 
-IDamageFlash* Player::getDamageFlash() const
+GameObject* Player::getDamageFlash() const
 {
     // Looked up by id: the flash is a game object that may be gone.
-    if (!damageFlash_ || getGame().findObject(damageFlashId_) != damageFlash_->getObject())
-        return nullptr;
-    return damageFlash_;
+    return damageFlashId_ ? getGame().findObject(damageFlashId_) : nullptr;
 }
 
 const vesk::vector4& Player::getLevelColor(int level) { return levelColors[std::min(std::max(level, 0), 3)]; }
@@ -259,7 +259,7 @@ void Player::setCharge(float charge)
             charge_ -= chargeStep_;
             char sound[16];
             std::snprintf(sound, sizeof sound, "charge%d.wav", chargeLevel_);
-            playSound(sound, 6);
+            playSound(sound, SoundChannel::charge);
         }
     }
     if (chargeLevel_ != before)
@@ -384,8 +384,9 @@ void Player::onDamage(DamageMessage* message)
     }
     bodyColor_ = vesk::vector4(1.0f, 0.0f, 0.0f, 1.0f);
     emission_ = vesk::vector4(2.0f, 0.3f, 0.0f, 1.0f);
-    if (IDamageFlash* flash = getDamageFlash())
-        flash->raise(a <= 1.0f ? 0.5f : a <= 3.0f ? 0.75f : 1.2f);
+    GameObject* flash = local_ ? getDamageFlash() : nullptr;
+    if (flash)
+        getEffectHooks().raiseDamageFlash(flash, a <= 1.0f ? 0.5f : a <= 3.0f ? 0.75f : 1.2f);
 }
 
 void Player::onCollide(CollideMessage* message)

@@ -27,7 +27,6 @@ class Light;
 namespace trenzel {
 
 class GLaser;
-class IDamageFlash;
 class InputControler;
 class LockMarker;
 
@@ -98,7 +97,10 @@ public:
     int getLockCapacity() const;
     // The ring's points, one per lock slot: the alpha of each, faint for the slots in use.
     std::vector<float> getRingAlphas() const;
-    IDamageFlash* getDamageFlash() const;
+    // The damage flash while it is there; only the flash of the ship flown on this machine is
+    // ever raised.
+    GameObject* getDamageFlash() const;
+    bool isLocal() const { return local_; }
     const vesk::vector4& getEmission() const { return emission_; }
     const vesk::vector4& getBodyColor() const { return bodyColor_; }
     const vesk::vector4& getGlowColor() const { return glowColor_; }
@@ -126,8 +128,9 @@ private:
 
     int playerIndex_;
     std::wstring name_;
-    IDamageFlash* damageFlash_ = nullptr;
     unsigned damageFlashId_ = 0;
+    // Flown on this machine.
+    bool local_ = false;
     std::map<unsigned, Lock> locks_;
     GLaser* laser_ = nullptr;
     int frameCount_ = 0;

@@ -1,6 +1,7 @@
 #include "player/RedRay.h"
 
 #include "content/EffectHooks.h"
+#include "content/EnemyOperations.h"
 #include "player/WeaponRules.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
@@ -45,7 +46,7 @@ void RedRay::onUpdate(UpdateMessage* message)
     }
     vesk::vector4 v = getVelocity();
     if (age_ <= homingFrames) {
-        const vesk::vector4 toShip = vesk::normalise(nearestShipPosition(getPosition()) - getPosition());
+        const vesk::vector4 toShip = vesk::normalise(nearestPlayerPosition(getPosition()) - getPosition());
         v = v * 0.95f + toShip * 0.6f;
         const vesk::vector4 d = vesk::normalise(v);
         const vesk::vector4 left(-toShip.y, toShip.x, 0.0f, 0.0f);

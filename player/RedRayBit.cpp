@@ -2,6 +2,7 @@
 
 #include "content/Breakable.h"
 #include "content/EffectHooks.h"
+#include "content/EnemyOperations.h"
 #include "player/RedRay.h"
 #include "player/WeaponRules.h"
 #include "world/IGame.h"
@@ -35,7 +36,7 @@ RedRayBit::RedRayBit(const vesk::vector4& start, const vesk::vector4& goal, Game
 void RedRayBit::fire()
 {
     const vesk::vector4 p = getPosition();
-    const vesk::vector4 a = vesk::normalise(nearestShipPosition(p) - p);
+    const vesk::vector4 a = vesk::normalise(nearestPlayerPosition(p) - p);
     vesk::vector4 v = a * -15.0f;
     for (int k = 0; k < fanSize; ++k) {
         new RedRay(p, v, core_);

@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "media/IResource.h"
+#include "content/EffectMedia.h"
 #include "vesk/Camera.h"
 #include "vesk/ITexture.h"
 #include "vesk/Texture.h"
@@ -11,12 +11,7 @@
 
 namespace trenzel {
 
-vesk::ITexture* textureNamed(const char* name)
-{
-    IResource* resource = Services::getResource();
-    // The resource manager keeps its textures for as long as it lives.
-    return resource ? resource->getTexture(name).get() : nullptr;
-}
+vesk::ITexture* textureNamed(const char* name) { return effectTexture(name); }
 
 DrawState::DrawState()
 {

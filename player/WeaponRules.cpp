@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "media/IResource.h"
-#include "media/ISound.h"
 #include "vesk/Camera.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
 #include "world/Kinds.h"
-#include "world/Services.h"
 
 namespace trenzel {
 
@@ -73,31 +70,6 @@ Solid* nearestEnemy(const vesk::vector4& p, float radius)
     return best;
 }
 
-IPlayer* nearestShip(const vesk::vector4& p)
-{
-    IGame& game = getGame();
-    IPlayer* best = nullptr;
-    float bestDistance = 0.0f;
-    for (int i = 0; i < game.getPlayerCount(); ++i) {
-        IPlayer* ship = game.getPlayer(i);
-        if (!ship)
-            continue;
-        const float d = vesk::length(ship->getPosition() - p);
-        if (!best || d < bestDistance) {
-            best = ship;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-vesk::vector4 nearestShipPosition(const vesk::vector4& p)
-{
-    if (IPlayer* ship = nearestShip(p))
-        return ship->getPosition();
-    return getGame().getPlayerPosition(0);
-}
-
 vesk::vector4 bitTravel(const vesk::vector4& start, const vesk::vector4& goal, int frame, int travel)
 {
     // The sine in double, rounded once: C libraries agree on that to the bit.
@@ -106,14 +78,6 @@ vesk::vector4 bitTravel(const vesk::vector4& start, const vesk::vector4& goal, i
     vesk::vector4 p = start + (goal - start) * s;
     p.w = 1.0f;
     return p;
-}
-
-void playSound(const char* name, int channel)
-{
-    // Sounds only show: the game is the same with or without them.
-    if (IResource* resource = Services::getResource())
-        if (vesk::Ref<ISound> sound = resource->getSound(name))
-            sound->play(channel, 0);
 }
 
 } // namespace trenzel

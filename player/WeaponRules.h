@@ -8,7 +8,6 @@
 namespace trenzel {
 
 class GameObject;
-class IPlayer;
 class Solid;
 
 // v turned counter-clockwise about z (negative degrees turn clockwise).
@@ -32,16 +31,8 @@ bool isFastDebris(GameObject* o);
 // The nearest solid with the enemy bit within radius of p (the first in id order on ties), or
 // null.
 Solid* nearestEnemy(const vesk::vector4& p, float radius);
-// The live ship nearest to p (the lower slot on ties), or null.
-IPlayer* nearestShip(const vesk::vector4& p);
-// That ship's position, or where the game keeps slot 0's when no ship lives.
-vesk::vector4 nearestShipPosition(const vesk::vector4& p);
-
 // Where a bit travelling from start to goal in travel frames is at the frame: start + (goal −
 // start) × sin(90° × frame ÷ travel).
 vesk::vector4 bitTravel(const vesk::vector4& start, const vesk::vector4& goal, int frame, int travel);
-
-// A sound effect by name on a channel; silent without a resource manager.
-void playSound(const char* name, int channel);
 
 } // namespace trenzel

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/DamageFlash.h"
+#include "content/Impact.h"
 #include "player/GLaser.h"
 #include "player/InputControler.h"
 #include "player/LockMarker.h"
@@ -424,22 +426,50 @@ TEST_F(ShipTest, DamageWhileInvulnerableIsIgnoredEntirely)
     EXPECT_TRUE(effects_.flashes[0]->raised_.empty());
 }
 
-TEST_F(ShipTest, TheDamageFlashBelongsToTheLocalShipAndRisesByTheHit)
+// Every machine makes a flash for every ship, so that all build the same objects; only the ship
+// flown here raises its own.
+TEST_F(ShipTest, TheDamageFlashOfTheLocalShipRisesByTheHit)
 {
     start(2, 1, 1);
-    ASSERT_EQ(effects_.flashShips_, (std::vector<GameObject*>{ship(1)}));
-    ASSERT_EQ(ship(1)->getDamageFlash(), effects_.flashes[0]);
+    ASSERT_EQ(effects_.flashShips_, (std::vector<GameObject*>{ship(0), ship(1)}));
+    ASSERT_EQ(ship(1)->getDamageFlash(), effects_.flashes[1]);
+    EXPECT_FALSE(ship(0)->isLocal());
+    EXPECT_TRUE(ship(1)->isLocal());
     Player* s = placed(ship(1)->getPosition(), 1);
-    for (float a : {0.5f, 1.0f, 2.0f, 3.0f, 3.5f})
+    Player* other = placed(ship(0)->getPosition(), 0);
+    for (float a : {0.5f, 1.0f, 2.0f, 3.0f, 3.5f}) {
         send().sendDamage(nullptr, s, a, nullptr);
+        send().sendDamage(nullptr, other, a, nullptr);
+    }
     step();
-    EXPECT_EQ(effects_.flashes[0]->raised_, (std::vector<float>{0.5f, 0.5f, 0.75f, 0.75f, 1.2f}));
+    EXPECT_EQ(effects_.flashes[1]->raised_, (std::vector<float>{0.5f, 0.5f, 0.75f, 0.75f, 1.2f}));
+    EXPECT_TRUE(effects_.flashes[0]->raised_.empty());
     EXPECT_LT(s->getBodyColor().y, 0.1f) << "red after the hit";
 
     // A flash that is gone is no longer raised.
-    send().sendKill(nullptr, effects_.flashes[0]);
+    send().sendKill(nullptr, effects_.flashes[1]);
     step();
     EXPECT_EQ(s->getDamageFlash(), nullptr);
+}
+
+TEST_F(ShipTest, TheGamesOwnEffectsAreTheDefault)
+{
+    setEffectHooks(nullptr);
+    start();
+    Player* s = placed(vector4(0, 0, 0, 1));
+    send().sendDamage(nullptr, s, 5, nullptr);
+    step();
+    auto* flash = dynamic_cast<DamageFlash*>(s->getDamageFlash());
+    ASSERT_NE(flash, nullptr);
+    // Raised to 1.2 by the hit, then faded once in the same frame.
+    EXPECT_NEAR(flash->getIntensity(), 1.16f, 1e-6);
+
+    s->setCharge(s->getChargeStep() + 1);
+    step({blast});
+    int directional = 0;
+    for (const auto& entry : game_->getObjects())
+        directional += dynamic_cast<DirectionalImpact*>(entry.second) ? 1 : 0;
+    EXPECT_EQ(directional, 1);
 }
 
 TEST_F(ShipTest, LifeRefillsSlowlyAndNeverPasses400)

@@ -62,13 +62,11 @@ public:
     int local_;
 };
 
-class RecordedFlash : public IEffect, public IDamageFlash {
+class RecordedFlash : public IEffect {
 public:
     RecordedFlash() { getGame().registerObject(this); }
     const vector4& getPosition() override { return position_; }
     const vesk::matrix44& getMatrix() override { return matrix_; }
-    void raise(float k) override { raised_.push_back(k); }
-    GameObject* getObject() override { return this; }
     std::vector<float> raised_;
     vector4 position_{0, 0, 0, 1};
     vesk::matrix44 matrix_;
@@ -89,13 +87,14 @@ public:
     void cubeExplosion(const vector4&) override { ++cubeExplosions_; }
     void bigImpact(const vector4&) override { ++bigImpacts_; }
     void directionalImpact(const vector4&, const vector4& d) override { impactDirections_.push_back(d); }
-    IDamageFlash* damageFlash(GameObject* ship) override
+    GameObject* damageFlash(GameObject* ship) override
     {
         auto* f = new RecordedFlash;
         flashShips_.push_back(ship);
         flashes.push_back(f);
         return f;
     }
+    void raiseDamageFlash(GameObject* flash, float k) override { static_cast<RecordedFlash*>(flash)->raised_.push_back(k); }
     void addToBlueBlur(GameObject*) override { ++blurred_; }
 
     std::vector<float> flashes_;

@@ -51,6 +51,9 @@ std::uint64_t hashState(Game& game)
         GameObject* o = entry.second;
         h.add32(entry.first);
         h.add32(o->getKind());
+        // Effects move by the clock-seeded visual generator: only that they exist is the game.
+        if (o->getKind() & GameObject::EFFECT)
+            continue;
         const vesk::vector4& p = o->getPosition();
         h.addFloat(p.x);
         h.addFloat(p.y);

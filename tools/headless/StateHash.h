@@ -10,7 +10,8 @@ class Game;
 namespace trenzel::headless {
 
 // FNV-1a over the frame, the bits of the score, the combo, and for every object in id order its
-// id, kind, the bits of its position (x, y, z) and of its life (0 for objects without one).
+// id, kind, the bits of its position (x, y, z) and of its life (0 for objects without one);
+// effects only by id and kind, since they move by the visual generator.
 std::uint64_t hashState(trenzel::Game& game);
 
 } // namespace trenzel::headless

@@ -1,13 +1,13 @@
 #pragma once
 // What a game opens on the screen in the windowed program: the continue screen and the ending
-// over the game screen. Ships, stages, bloom and the record file come from the base until their
-// parts install them.
+// over the game screen, on top of the stages. Ships, bloom and the record file come from the
+// base until their parts provide them.
 
-#include "world/GameHooks.h"
+#include "content/StageHooks.h"
 
 namespace trenzel {
 
-class WindowedGameHooks : public GameHooks {
+class WindowedGameHooks : public StageHooks {
 public:
     void openContinueScreen(Game& game) override;
     void openEnding(Game& game) override;

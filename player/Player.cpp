@@ -257,7 +257,7 @@ void Player::setCharge(float charge)
         } else {
             ++chargeLevel_;
             charge_ -= chargeStep_;
-            char sound[16];
+            char sound[32];
             std::snprintf(sound, sizeof sound, "charge%d.wav", chargeLevel_);
             playSound(sound, SoundChannel::charge);
         }

@@ -16,11 +16,9 @@ public:
 
     void addRef() const { count_.fetch_add(1, std::memory_order_relaxed); }
     // Deletes the object when this was the last reference.
-    void release() const
-    {
-        if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete this;
-    }
+    // Out of line: inlined into callers, g++ 12 takes "delete this" on a member of a larger
+    // object for a free of a non-heap pointer and warns.
+    void release() const;
     int refCount() const { return count_.load(std::memory_order_relaxed); }
 
 private:

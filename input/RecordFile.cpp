@@ -1,0 +1,256 @@
+#include "input/RecordFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include <zlib.h>
+
+#include "input/IInput.h"
+#include "input/InputStream.h"
+#include "vesk/FileSystem.h"
+
+namespace trenzel {
+
+const char* const recordOpenError = "リプレイデータを開けませんでした。";
+const char* const recordFormatError = "不正な形式のリプレイデータです。";
+
+namespace {
+
+// Words are read in pieces of this many, so that memory follows what the file really holds
+// until the count has been checked.
+constexpr std::size_t chunkWords = 16384;
+
+class GzFile {
+public:
+    GzFile(const std::string& path, const char* mode) : file_(gzopen(path.c_str(), mode)) {}
+    ~GzFile()
+    {
+        if (file_)
+            gzclose(file_);
+    }
+    GzFile(const GzFile&) = delete;
+    GzFile& operator=(const GzFile&) = delete;
+
+    gzFile get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+    // zlib reads a file that is not gzip as it is; a record must be gzip.
+    bool isGzip() const { return gzdirect(file_) == 0; }
+
+    bool readInt32(std::int32_t& value)
+    {
+        unsigned char b[4];
+        if (gzread(file_, b, sizeof b) != static_cast<int>(sizeof b))
+            return false;
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                          static_cast<std::uint32_t>(b[2]) << 16 |
+                                          static_cast<std::uint32_t>(b[3]) << 24);
+        return true;
+    }
+    // Up to n bytes; fewer when the file ends.
+    std::string readBytes(std::size_t n)
+    {
+        std::string s(n, '\0');
+        const int got = n ? gzread(file_, &s[0], static_cast<unsigned>(n)) : 0;
+        s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return s;
+    }
+    void writeInt32(std::int32_t value)
+    {
+        const auto v = static_cast<std::uint32_t>(value);
+        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        gzwrite(file_, b, sizeof b);
+    }
+
+private:
+    gzFile file_;
+};
+
+[[noreturn]] void badFormat() { throw std::runtime_error(recordFormatError); }
+
+bool validHeader(const RecordHeader& h, std::int32_t participants)
+{
+    return h.mode >= 0 && h.mode <= 4 && h.stage >= 0 && h.stage <= 5 && participants >= 0 &&
+           participants <= maxRecordParticipants;
+}
+
+// Opens the file and reads the version and the header; participantCount is the last header
+// field. Errors as readRecordFile's.
+void readHeader(GzFile& file, RecordHeader& h, std::int32_t& participants)
+{
+    if (!file)
+        throw std::runtime_error(recordOpenError);
+    std::int32_t version = 0;
+    if (!file.isGzip() || !file.readInt32(version) || version != recordVersion)
+        badFormat();
+    if (!file.readInt32(h.mode) || !file.readInt32(h.stage) || !file.readInt32(h.option) ||
+        !file.readInt32(h.score) || !file.readInt32(h.seed) || !file.readInt32(h.avgFps) ||
+        !file.readInt32(participants))
+        badFormat();
+    if (!validHeader(h, participants))
+        badFormat();
+}
+
+// The participant's name; false when the file ended before its length.
+bool readName(GzFile& file, std::string& name)
+{
+    std::int32_t length = 0;
+    if (!file.readInt32(length))
+        return false;
+    if (length < 0 || length > recordNameBytes)
+        badFormat();
+    name = file.readBytes(static_cast<std::size_t>(length));
+    return true;
+}
+
+bool readWordCount(GzFile& file, std::int32_t& count)
+{
+    if (!file.readInt32(count))
+        return false;
+    if (count < 0 || count > maxRecordWords)
+        badFormat();
+    return true;
+}
+
+// The serialised stream after its count. Words the file lacks are zero words, as if the stream
+// had run dry.
+void readWords(GzFile& file, std::int32_t count, InputStream& stream)
+{
+    std::vector<unsigned char> bytes;
+    std::size_t left = static_cast<std::size_t>(count);
+    bool ended = false;
+    while (left > 0 && !ended) {
+        const std::size_t n = std::min(left, chunkWords);
+        bytes.assign(n * 2, 0);
+        const int got = gzread(file.get(), bytes.data(), static_cast<unsigned>(bytes.size()));
+        const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / 2 : 0;
+        for (std::size_t i = 0; i < whole; ++i)
+            stream.append(static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
+        ended = whole < n;
+        left -= whole;
+    }
+    for (; left > 0; --left)
+        stream.append(0);
+}
+
+std::int32_t truncateName(const std::string& name)
+{
+    return static_cast<std::int32_t>(std::min<std::size_t>(name.size(), recordNameBytes));
+}
+
+} // namespace
+
+bool writeRecordFile(const std::string& path, const RecordHeader& header, const std::vector<RecordedPlayer>& players)
+{
+    GzFile file(path, "wb");
+    if (!file)
+        return false;
+    file.writeInt32(recordVersion);
+    file.writeInt32(header.mode);
+    file.writeInt32(header.stage);
+    file.writeInt32(header.option);
+    file.writeInt32(header.score);
+    file.writeInt32(header.seed);
+    file.writeInt32(header.avgFps);
+    file.writeInt32(static_cast<std::int32_t>(players.size()));
+    for (const RecordedPlayer& p : players) {
+        const std::int32_t length = truncateName(p.name);
+        file.writeInt32(length);
+        if (length > 0)
+            gzwrite(file.get(), p.name.data(), static_cast<unsigned>(length));
+        if (p.input) {
+            p.input->save(file.get());
+        } else {
+            file.writeInt32(0);
+        }
+    }
+    return true;
+}
+
+Record readRecordFile(const std::string& path)
+{
+    GzFile file(path, "rb");
+    Record record;
+    std::int32_t participants = 0;
+    readHeader(file, record.header, participants);
+    bool ended = false;
+    for (std::int32_t i = 0; i < participants; ++i) {
+        InputClientReplay::Participant p{"", vesk::Ref<InputStream>(new InputStream)};
+        std::int32_t count = 0;
+        ended = ended || !readName(file, p.name) || !readWordCount(file, count);
+        if (!ended)
+            readWords(file, count, *p.stream);
+        record.participants.push_back(p);
+    }
+    return record;
+}
+
+std::optional<RecordSummary> readRecordSummary(const std::string& directory, const std::string& fileName)
+{
+    const std::string path = directory.empty() ? fileName : directory + "/" + fileName;
+    try {
+        GzFile file(path, "rb");
+        RecordHeader h;
+        std::int32_t participants = 0;
+        readHeader(file, h, participants);
+        RecordSummary s;
+        s.fileName = fileName;
+        s.mode = h.mode;
+        s.stage = h.stage;
+        s.option = h.option;
+        s.score = h.score;
+        s.avgFps = h.avgFps;
+        s.participantCount = participants;
+        std::int32_t count = 0;
+        if (participants > 0 && readName(file, s.name) && readWordCount(file, count))
+            s.time = count;
+        return s;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<RecordSummary> listRecords(const std::string& directory)
+{
+    std::vector<RecordSummary> out;
+    vesk::Dir dir(directory);
+    for (const std::string& name : dir.getFileNames()) {
+        if (!vesk::isRegularFile(dir.getPath() + name))
+            continue;
+        if (std::optional<RecordSummary> s = readRecordSummary(directory, name))
+            out.push_back(*s);
+    }
+    return out;
+}
+
+const char* recordModeName(int mode)
+{
+    static const char* const names[] = {"light", "normal", "heavy", "excess", "future"};
+    return mode >= 0 && mode < 5 ? names[mode] : "?";
+}
+
+const char* recordStageName(int stage)
+{
+    static const char* const names[] = {"all", "1", "2", "3", "4", "5", "ex"};
+    return stage >= 0 && stage < 7 ? names[stage] : "?";
+}
+
+std::string recordItemText(const RecordSummary& s)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %s %s %d", s.name.c_str(), recordModeName(s.mode),
+                  recordStageName(s.stage), s.score);
+    return text;
+}
+
+std::string recordToolTip(const RecordSummary& s)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "name: %s\nmode: %s\nstage: %s\nscore: %d\ntime: %dm%02ds\navg fps:%d",
+                  s.name.c_str(), recordModeName(s.mode), recordStageName(s.stage), s.score, s.time / 3600,
+                  s.time % 3600 / 60, s.avgFps);
+    return text;
+}
+
+} // namespace trenzel

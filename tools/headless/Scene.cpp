@@ -190,6 +190,8 @@ void Hooks::openEnding(Game&) { event("ending"); }
 
 void Hooks::event(const char* what)
 {
+    if (!out_)
+        return;
     IGame* game = getCurrentGame();
     std::fprintf(out_, "frame %d %s\n", game ? game->getFrame() : 0, what);
 }

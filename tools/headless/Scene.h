@@ -78,7 +78,7 @@ private:
     vesk::matrix44 matrix_;
 };
 
-// Lines "frame F <event>" for what the game opens, printed as it happens.
+// Lines "frame F <event>" for what the game opens, printed as it happens (out null: none).
 class Hooks : public GameHooks {
 public:
     explicit Hooks(int population, std::FILE* out) : population_(population), out_(out) {}

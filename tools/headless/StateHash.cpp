@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-std::uint64_t hashState(Game& game)
+std::uint64_t hashState(Game& game, unsigned idBase)
 {
     Fnv h;
     h.add32(static_cast<std::uint32_t>(game.getFrame()));
@@ -49,7 +49,7 @@ std::uint64_t hashState(Game& game)
     h.add32(static_cast<std::uint32_t>(game.getCombo()));
     for (const auto& entry : game.getObjects()) {
         GameObject* o = entry.second;
-        h.add32(entry.first);
+        h.add32(entry.first - idBase);
         h.add32(o->getKind());
         // Effects move by the clock-seeded visual generator: only that they exist is the game.
         if (o->getKind() & GameObject::EFFECT)

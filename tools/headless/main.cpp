@@ -2,20 +2,30 @@
 // words, and prints a fingerprint of its state as it goes. Two runs that print the same lines
 // computed the same frames; compare runs with other thread counts, builds or machines.
 //
-//   trenzel_headless [--input FILE] [--steps N] [--every K] [--threads T] [--population P]
-//                    [--seed S] [--times] [--stage 1] [--scene N]
+//   trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD] [--verify]
+//                    [--verify-threads T] [--steps N] [--every K] [--threads T]
+//                    [--population P] [--seed S] [--times] [--stage 1] [--scene N]
 //                    [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
+//
+// Words come from an input file (--input), from a replay record (--replay) or, without either,
+// one participant with neutral input. They are played as a replay (the default: a record goes
+// through the game's own replay loader and ends as a replay ends) or, with --live or --record,
+// as a live game whose participants press what the words say; --record then writes the game's
+// record when it is over, through the game's own writer, so a record replayed with --record is
+// recorded again afresh. --verify plays everything a second time in the same process (with
+// --verify-threads collision threads) and compares the state of every frame with the first run.
 //
 // With --host or --join the game is a network game on the loopback: every machine's word of a
 // step is its own (the first participant's words of its input file, or --random-input), the
 // participants are the network's, and the host's file gives mode, stage and seed. Machines of
-// one game print the same state lines.
+// one game print the same state lines; --record writes this machine's record of it.
 //
 // Output: "frame F <event>" lines as the game opens things ("stage 2", "continue", "game over",
 // "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
-// after the last; "final frame F score S hash H"; then "time ..." lines (wall clock, differ
-// from run to run): steps per second and, with --times, seconds per part of the step.
+// after the last; "final frame F score S hash H"; with --verify "verify ..." (exit status 3 when
+// a frame differs); then "time ..." lines (wall clock, differ from run to run): steps per second
+// and, with --times, seconds per part of the step.
 
 #include <cinttypes>
 #include <chrono>
@@ -25,17 +35,23 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/Config.h"
-#include "input/InputClientReplay.h"
-#include "input/ScreenControl.h"
 #include "input/IInput.h"
+#include "input/InputClientReplay.h"
+#include "input/RecordFile.h"
+#include "input/ReplayRecord.h"
+#include "input/ScreenControl.h"
 #include "tools/headless/InputFile.h"
 #include "tools/headless/NetPlay.h"
 #include "tools/headless/Scene.h"
+#include "tools/headless/ScriptClient.h"
 #include "tools/headless/StateHash.h"
 #include "world/Game.h"
 #include "world/MessageServer.h"
+#include "world/Object.h"
 #include "world/Services.h"
 
 namespace {
@@ -44,7 +60,13 @@ using namespace trenzel;
 
 struct Options {
     std::string input;
+    std::string replay;
+    std::string record;
+    bool live = false;
+    bool verify = false;
+    long verifyThreads = 0; // 0: as --threads
     long steps = 3000;
+    bool stepsGiven = false;
     long every = 100;
     long threads = 1;
     long population = 400;
@@ -61,29 +83,37 @@ struct Options {
 
 void usage(std::FILE* out)
 {
-    std::fputs("usage: trenzel_headless [--input FILE] [--steps N] [--every K] [--threads T]\n"
-               "                        [--population P] [--seed S] [--times] [--stage 1] [--scene N]\n"
-               "  --input FILE    settings and input words (see tools/headless/InputFile.h);\n"
-               "                  without one: seed 1, one player, neutral input\n"
-               "  --steps N       steps to run (default 3000)\n"
-               "  --every K       print the state hash every K steps (default 100)\n"
-               "  --threads T     the \"thread\" setting, 1 to 8 (default 1: no collision thread)\n"
-               "  --population P  rocks the stage keeps in play (default 400)\n"
-               "  --seed S        the game's seed, instead of the file's\n"
-               "  --times         seconds spent in each part of the step\n"
-               "  --host N        host a network game for N machines (this one included)\n"
-               "  --join PORT     join the network game at this loopback port, or @FILE: the\n"
-               "                  port that the host writes to FILE\n"
-               "  --port P        the host's port (default 0: the system picks one)\n"
-               "  --port-file F   the host writes its port to F\n"
-               "  --delay D       the host's lockstep delay in steps (default 7)\n"
-               "  --name NAME     this machine's player name (default player)\n"
-               "  --pace          60 steps per second of wall clock\n"
-               "  --random-input SEED  this machine's words at random from SEED\n"
-               "  --trace-words   print every participant's word of every step\n"
-               "  --wait SECS     longest wait for the players, the start and the end (60)\n"
-               "  --stage 1       play the real stage scripts instead of the stand-in scene\n"
-               "  --scene N       with --stage: start the stage at scene N\n",
+    std::fputs("usage: trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD]\n"
+               "                        [--verify] [--verify-threads T] [--steps N] [--every K]\n"
+               "                        [--threads T] [--population P] [--seed S] [--times]\n"
+               "                        [--stage 1] [--scene N] [--host N | --join PORT|@FILE] ...\n"
+               "  --input FILE        settings and input words (see tools/headless/InputFile.h);\n"
+               "                      without one: seed 1, one player, neutral input\n"
+               "  --replay RECORD     a replay record: its settings and words\n"
+               "  --live              play the words as a live game, not as a replay\n"
+               "  --record RECORD     play live and write the game's record there at the end\n"
+               "  --verify            play again and compare the state of every frame\n"
+               "  --verify-threads T  the \"thread\" setting of that second run (default: --threads)\n"
+               "  --steps N           steps to run (default: a record's replay to its end, live\n"
+               "                      play to the end of the first participant's words, else 3000)\n"
+               "  --every K           print the state hash every K steps (default 100)\n"
+               "  --threads T         the \"thread\" setting, 1 to 8 (default 1: no collision thread)\n"
+               "  --population P      rocks the stage keeps in play (default 400)\n"
+               "  --seed S            the game's seed, instead of the file's\n"
+               "  --times             seconds spent in each part of the step\n"
+               "  --host N            host a network game for N machines (this one included)\n"
+               "  --join PORT         join the network game at this loopback port, or @FILE: the\n"
+               "                      port that the host writes to FILE\n"
+               "  --port P            the host's port (default 0: the system picks one)\n"
+               "  --port-file F       the host writes its port to F\n"
+               "  --delay D           the host's lockstep delay in steps (default 7)\n"
+               "  --name NAME         this machine's player name (default player)\n"
+               "  --pace              60 steps per second of wall clock\n"
+               "  --random-input SEED this machine's words at random from SEED\n"
+               "  --trace-words       print every participant's word of every step\n"
+               "  --wait SECS         longest wait for the players, the start and the end (60)\n"
+               "  --stage 1           play the real stage scripts instead of the stand-in scene\n"
+               "  --scene N           with --stage: start the stage at scene N\n",
                out);
 }
 
@@ -111,6 +141,12 @@ int parse(int argc, char** argv, Options& o)
         } else if (a == "--times") {
             o.times = true;
             continue;
+        } else if (a == "--live") {
+            o.live = true;
+            continue;
+        } else if (a == "--verify") {
+            o.verify = true;
+            continue;
         } else if (a == "--pace") {
             o.net.pace = true;
             continue;
@@ -121,8 +157,15 @@ int parse(int argc, char** argv, Options& o)
             ok = false;
         } else if (a == "--input") {
             o.input = v;
+        } else if (a == "--replay") {
+            o.replay = v;
+        } else if (a == "--record") {
+            o.record = v;
+        } else if (a == "--verify-threads") {
+            ok = number(v, 1, 8, o.verifyThreads);
         } else if (a == "--steps") {
             ok = number(v, 0, 100000000, o.steps);
+            o.stepsGiven = true;
         } else if (a == "--every") {
             ok = number(v, 1, 100000000, o.every);
         } else if (a == "--threads") {
@@ -172,26 +215,57 @@ int parse(int argc, char** argv, Options& o)
         }
         ++i;
     }
+    const char* clash = !o.input.empty() && !o.replay.empty()       ? "--input and --replay exclude each other"
+                        : o.net.enabled() && (!o.replay.empty() || o.live) ? "a network game plays no record"
+                        : o.net.enabled() && o.verify                     ? "a network game cannot be played twice"
+                                                                          : nullptr;
+    if (clash) {
+        std::fprintf(stderr, "trenzel_headless: %s\n", clash);
+        usage(stderr);
+        return 2;
+    }
     return 0;
 }
 
 // The end of a game reaches the screens; here there are none, so it is only told.
 class Screens : public IScreenControl {
 public:
+    explicit Screens(bool print) : print_(print) {}
     void openPause() override {}
     void closePause() override {}
     void fadeToTitle() override
     {
         IGame* game = getCurrentGame();
-        std::printf("frame %d end\n", game ? game->getFrame() : 0);
+        if (print_)
+            std::printf("frame %d end\n", game ? game->getFrame() : 0);
+        ended_ = true;
     }
+    bool hasEnded() const { return ended_; }
+
+private:
+    bool print_;
+    bool ended_ = false;
 };
 
-void printHash(Game& game)
+// The game's record goes to one chosen path instead of "record/%d.dat".
+class RecordingHooks : public headless::Hooks {
+public:
+    RecordingHooks(int population, std::FILE* out, std::string path)
+        : Hooks(population, out), path_(std::move(path))
+    {
+    }
+    void writeRecord(Game& game) override { written_ = !path_.empty() && writeRecordTo(game, path_); }
+    bool isWritten() const { return written_; }
+
+private:
+    std::string path_;
+    bool written_ = false;
+};
+
+void printHash(Game& game, std::uint64_t hash)
 {
-    std::printf("frame %d hash %016" PRIx64 " objects %zu score %.0f combo %d\n", game.getFrame(),
-                headless::hashState(game), game.getObjects().size(), static_cast<double>(game.getScore()),
-                game.getCombo());
+    std::printf("frame %d hash %016" PRIx64 " objects %zu score %.0f combo %d\n", game.getFrame(), hash,
+                game.getObjects().size(), static_cast<double>(game.getScore()), game.getCombo());
 }
 
 void printWords(Game& game)
@@ -204,85 +278,223 @@ void printWords(Game& game)
     std::printf("\n");
 }
 
-int run(const Options& o)
-{
-    headless::InputFile file = o.input.empty() ? headless::defaultInputFile() : headless::loadInputFile(o.input);
-    if (o.seedGiven)
-        file.settings.seed = static_cast<std::int32_t>(o.seed);
+// What every run of one invocation plays.
+struct Plan {
+    enum Play { replayWords, replayRecord, live, network } play = replayWords;
+    // The words (and settings) of replayWords and live.
+    headless::InputFile words;
+    // -1: until the game ends (a record's replay).
+    long steps = 0;
+};
 
-    vesk::Ref<MessageServer> server(new MessageServer);
-    Services::setMessageServer(server.get());
-    Config config("");
-    config.setThread(static_cast<int>(o.threads));
-    Services::setConfig(&config);
-    std::unique_ptr<headless::NetworkSession> net;
-    GameSettings settings = file.settings;
-    if (o.net.enabled()) {
+std::vector<InputClientReplay::Participant> freshCopy(const std::vector<InputClientReplay::Participant>& from)
+{
+    std::vector<InputClientReplay::Participant> out;
+    for (const InputClientReplay::Participant& p : from) {
+        vesk::Ref<InputStream> stream(new InputStream);
+        for (std::uint16_t w : p.stream->getWords())
+            stream->append(w);
+        out.push_back({p.name, stream});
+    }
+    return out;
+}
+
+Plan makePlan(const Options& o)
+{
+    Plan plan;
+    if (!o.replay.empty() && !o.live && o.record.empty()) {
+        plan.play = Plan::replayRecord;
+    } else {
+        if (!o.replay.empty()) {
+            // Re-recording: the record's words pressed live. Read once to fail early.
+            const Record record = readRecordFile(o.replay);
+            GameSettings settings;
+            settings.mode = record.header.mode;
+            settings.stage = record.header.stage;
+            settings.option = record.header.option;
+            settings.seed = record.header.seed;
+            plan.words = {settings, record.participants};
+        } else {
+            plan.words = o.input.empty() ? headless::defaultInputFile() : headless::loadInputFile(o.input);
+        }
+        plan.play = o.net.enabled()                 ? Plan::network
+                    : o.live || !o.record.empty() ? Plan::live
+                                                  : Plan::replayWords;
+    }
+    if (o.stepsGiven)
+        plan.steps = o.steps;
+    else if (plan.play == Plan::replayRecord)
+        plan.steps = -1;
+    else if (plan.play == Plan::live)
+        plan.steps = plan.words.participants.empty() ? 0 : static_cast<long>(plan.words.participants[0].stream->size());
+    else
+        plan.steps = o.steps;
+    return plan;
+}
+
+// The current input client of one run, and the settings its game starts with. A network game
+// keeps its session in `net`.
+GameSettings prepare(const Plan& plan, const Options& o, std::unique_ptr<headless::NetworkSession>& net)
+{
+    GameSettings settings = plan.words.settings;
+    switch (plan.play) {
+    case Plan::network: {
         headless::NetworkSession::Words words;
         if (o.randomInput >= 0) {
             words = headless::randomWords(static_cast<std::uint32_t>(o.randomInput));
         } else {
-            const std::vector<std::uint16_t> script = file.participants.front().stream->getWords();
+            const std::vector<std::uint16_t> script = plan.words.participants.front().stream->getWords();
             words = [script](long step) {
                 return step < static_cast<long>(script.size()) ? script[static_cast<std::size_t>(step)]
                                                                : std::uint16_t(0);
             };
         }
-        net = std::make_unique<headless::NetworkSession>(o.net, file.settings, std::move(words));
+        net = std::make_unique<headless::NetworkSession>(o.net, plan.words.settings, std::move(words));
         settings = net->getSettings();
         Services::setInputClient(net->getClient());
-    } else {
-        Services::setInputClient(std::make_shared<InputClientReplay>(file.participants));
+        break;
     }
-    Screens screens;
-    setScreenControl(&screens);
-    headless::Hooks hooks(static_cast<int>(o.population), stdout);
-    hooks.setRealStages(o.stage != 0, static_cast<int>(o.scene));
+    case Plan::replayRecord:
+        settings = GameSettings();
+        settings.replayPath = o.replay;
+        loadReplay(settings);
+        break;
+    case Plan::live:
+        Services::setInputClient(std::make_shared<headless::ScriptClient>(plan.words.participants));
+        break;
+    case Plan::replayWords:
+        Services::setInputClient(std::make_shared<InputClientReplay>(freshCopy(plan.words.participants)));
+        break;
+    }
+    if (o.seedGiven)
+        settings.seed = static_cast<std::int32_t>(o.seed);
+    return settings;
+}
 
+struct Run {
+    // Every frame's state hash, frame 1 first.
+    std::vector<std::uint64_t> hashes;
+    long steps = 0;
+    double seconds = 0;
+    bool recordWritten = false;
+    StepTimes times;
+    // A network game's session, for its statistics.
+    std::unique_ptr<headless::NetworkSession> net;
+};
+
+// One game. The first run prints; a run with a reference compares every frame with it and
+// stops at the first that differs (its hashes then end there).
+Run play(const Plan& plan, const Options& o, long threads, bool print, const Run* reference)
+{
+    vesk::Ref<MessageServer> server(new MessageServer);
+    Services::setMessageServer(server.get());
+    Config config("");
+    config.setThread(static_cast<int>(threads));
+    Services::setConfig(&config);
+    Screens screens(print);
+    setScreenControl(&screens);
+    RecordingHooks hooks(static_cast<int>(o.population), print ? stdout : nullptr, o.record);
+    hooks.setRealStages(o.stage != 0, static_cast<int>(o.scene));
+    const bool everyFrame = o.verify || reference;
+
+    Run run;
     StepTimes times;
     using Clock = std::chrono::steady_clock;
-    double seconds = 0;
-    long stepsRun = 0;
     {
+        const GameSettings settings = prepare(plan, o, run.net);
+        const unsigned idBase = Object::getLastId();
         Game game(settings, &hooks);
-        if (o.times)
+        if (o.times && print)
             game.setStepTimes(&times);
+        // A record's replay ends at the latest one step after its longest possible stream.
+        const long steps = plan.steps >= 0 ? plan.steps : static_cast<long>(maxRecordWords) + 1;
         const Clock::time_point start = Clock::now();
-        for (long i = 0; i < o.steps; ++i) {
-            if (net) {
-                net->beforeStep(i);
-                if (net->hasEnded())
+        for (long i = 0; i < steps && !(plan.steps < 0 && screens.hasEnded()); ++i) {
+            if (run.net) {
+                run.net->beforeStep(i);
+                if (run.net->hasEnded())
                     break;
             }
             game.step();
-            ++stepsRun;
-            if (o.traceWords)
+            ++run.steps;
+            if (o.traceWords && print)
                 printWords(game);
-            if (game.getFrame() % o.every == 0)
-                printHash(game);
+            const bool shown = print && game.getFrame() % o.every == 0;
+            if (!everyFrame && !shown)
+                continue;
+            const std::uint64_t hash = headless::hashState(game, idBase);
+            if (everyFrame)
+                run.hashes.push_back(hash);
+            if (shown)
+                printHash(game, hash);
+            const std::size_t n = run.hashes.size();
+            if (reference && (n > reference->hashes.size() || reference->hashes[n - 1] != hash))
+                break;
         }
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (net)
-            net->finish(o.steps);
-        if (game.getFrame() % o.every != 0)
-            printHash(game);
-        std::printf("final frame %d score %.0f hash %016" PRIx64 "\n", game.getFrame(),
-                    static_cast<double>(game.getScore()), headless::hashState(game));
+        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (run.net)
+            run.net->finish(steps);
+        if (print) {
+            const std::uint64_t hash = headless::hashState(game, idBase);
+            if (game.getFrame() % o.every != 0)
+                printHash(game, hash);
+            std::printf("final frame %d score %.0f hash %016" PRIx64 "\n", game.getFrame(),
+                        static_cast<double>(game.getScore()), hash);
+        }
         game.finish();
+        game.writeRecord();
+        run.recordWritten = hooks.isWritten();
     }
-    std::printf("time steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", stepsRun, seconds,
-                seconds > 0 ? static_cast<double>(stepsRun) / seconds : 0.0, o.threads);
-    if (o.times)
-        std::printf("time walk %.3f grid %.3f collision %.3f removal %.3f\n", times.walk, times.grid,
-                    times.collision, times.removal);
-
-    if (net)
-        net->printStatistics(stdout);
+    run.times = times;
 
     setScreenControl(nullptr);
     Services::clear();
-    net.reset();
-    return 0;
+    return run;
+}
+
+// 3 when the second run computed another frame.
+int verify(const Plan& plan, const Options& o, const Run& first)
+{
+    const long threads = o.verifyThreads ? o.verifyThreads : o.threads;
+    Options quiet = o;
+    quiet.record.clear();
+    quiet.times = false;
+    const Run second = play(plan, quiet, threads, false, &first);
+    const std::size_t n = second.hashes.size();
+    const bool same = n == first.hashes.size() && (n == 0 || second.hashes.back() == first.hashes.back());
+    if (same) {
+        std::printf("verify frames %zu threads %ld and %ld: same\n", n, o.threads, threads);
+    } else if (n > first.hashes.size()) {
+        std::printf("verify frame %zu: the second run (threads %ld) went on past the first's end\n", n, threads);
+    } else if (n < first.hashes.size() && (n == 0 || second.hashes.back() == first.hashes[n - 1])) {
+        std::printf("verify frame %zu: the second run (threads %ld) ended before the first\n", n + 1, threads);
+    } else {
+        std::printf("verify frame %zu differs: %016" PRIx64 " then %016" PRIx64 " (threads %ld and %ld)\n", n,
+                    first.hashes[n - 1], second.hashes.back(), o.threads, threads);
+    }
+    std::printf("time verify steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", second.steps,
+                second.seconds, second.seconds > 0 ? static_cast<double>(second.steps) / second.seconds : 0.0,
+                threads);
+    return same ? 0 : 3;
+}
+
+int run(const Options& o)
+{
+    const Plan plan = makePlan(o);
+    const Run first = play(plan, o, o.threads, true, nullptr);
+    std::printf("time steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", first.steps, first.seconds,
+                first.seconds > 0 ? static_cast<double>(first.steps) / first.seconds : 0.0, o.threads);
+    if (o.times)
+        std::printf("time walk %.3f grid %.3f collision %.3f removal %.3f\n", first.times.walk, first.times.grid,
+                    first.times.collision, first.times.removal);
+    if (first.net)
+        first.net->printStatistics(stdout);
+    if (!o.record.empty() && !first.recordWritten) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "trenzel_headless: cannot write the record %s\n", o.record.c_str());
+        return 1;
+    }
+    return o.verify ? verify(plan, o, first) : 0;
 }
 
 } // namespace

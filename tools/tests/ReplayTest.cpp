@@ -1,0 +1,199 @@
+// The checked-in replays, played by the headless runner through the game's replay loader: each
+// must give the state hashes stored for it, frame by frame, with any number of collision
+// threads, and the same as the live game that recorded it. A replay that no longer plays
+// identically fails here; when a change to the game is meant to change them, re-record them with
+// tools/rebless-replays.sh.
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "vesk/tests/TempDir.h"
+
+namespace {
+
+const std::string kRunner = TRENZEL_BINARY_DIR "/bin/trenzel_headless";
+const std::string kReplays = TRENZEL_SOURCE_DIR "/tools/headless/replays/";
+
+struct Result {
+    int status = -1;
+    // The output lines but the "time" lines, which are wall-clock figures.
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+Result run(const std::string& args)
+{
+    Result r;
+    vesk::test::TempDir dir;
+    const std::string err = dir / "err";
+    FILE* p = ::popen((kRunner + " " + args + " 2>" + err).c_str(), "r");
+    if (!p)
+        return r;
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, 5, "time ") != 0)
+            r.lines.push_back(line);
+    r.err = vesk::test::readFile(err);
+    return r;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// A checked-in replay: its record, the runner options of its first expected line, and the
+// output lines that follow.
+struct Replay {
+    std::string name;
+    std::string record;
+    std::string script;
+    std::string args;
+    std::vector<std::string> expected;
+};
+
+std::vector<Replay> checkedInReplays()
+{
+    std::vector<Replay> out;
+    for (const auto& entry : std::filesystem::directory_iterator(kReplays)) {
+        if (entry.path().extension() != ".expected")
+            continue;
+        Replay r;
+        r.name = entry.path().stem().string();
+        r.record = kReplays + r.name + ".dat";
+        r.script = kReplays + r.name + ".txt";
+        r.expected = lines(vesk::test::readFile(entry.path().string()));
+        const std::string prefix = "# args: ";
+        if (!r.expected.empty() && r.expected[0].compare(0, prefix.size(), prefix) == 0) {
+            r.args = r.expected[0].substr(prefix.size());
+            r.expected.erase(r.expected.begin());
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// Empty when equal, else the first line that differs.
+std::string firstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& got)
+{
+    for (std::size_t i = 0; i < expected.size() || i < got.size(); ++i) {
+        const std::string e = i < expected.size() ? expected[i] : "(nothing)";
+        const std::string g = i < got.size() ? got[i] : "(nothing)";
+        if (e != g)
+            return "line " + std::to_string(i + 1) + ": expected \"" + e + "\", got \"" + g + "\"";
+    }
+    return "";
+}
+
+// The replay's lines up to its "end": what the live game printed before its final line.
+std::vector<std::string> untilEnd(const std::vector<std::string>& replay)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : replay) {
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, " end") == 0)
+            break;
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> withoutFinal(std::vector<std::string> live)
+{
+    if (!live.empty() && live.back().compare(0, 6, "final ") == 0)
+        live.pop_back();
+    return live;
+}
+
+class CheckedInReplays : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        replays_ = checkedInReplays();
+        ASSERT_GE(replays_.size(), 3u);
+        for (const Replay& r : replays_) {
+            ASSERT_FALSE(r.args.empty()) << r.name << ": the expected file has no \"# args:\" line";
+            ASSERT_GT(r.expected.size(), 100u) << r.name;
+        }
+    }
+    std::vector<Replay> replays_;
+};
+
+TEST_F(CheckedInReplays, PlayAsRecordedWithEveryThreadCount)
+{
+    for (const Replay& r : replays_) {
+        for (const char* threads : {"1", "3", "8"}) {
+            const Result got = run("--replay " + r.record + " " + r.args + " --threads " + threads);
+            ASSERT_EQ(got.status, 0) << r.name << ": " << got.err;
+            EXPECT_EQ(firstDifference(r.expected, got.lines), "")
+                << r.name << " with " << threads << " threads no longer plays as recorded "
+                << "(tools/rebless-replays.sh re-records on purpose)";
+        }
+    }
+}
+
+TEST_F(CheckedInReplays, TheLiveGameComputedTheSameFrames)
+{
+    for (const Replay& r : replays_) {
+        const Result live = run("--input " + r.script + " --live " + r.args);
+        ASSERT_EQ(live.status, 0) << r.name << ": " << live.err;
+        EXPECT_EQ(firstDifference(untilEnd(r.expected), withoutFinal(live.lines)), "") << r.name;
+    }
+}
+
+// The writer and the loader of today: a fresh record of the live game, and one recorded again
+// from a replay, replay what the live game computed, and a second run in the same process with
+// other threads agrees with the first on every frame.
+TEST_F(CheckedInReplays, FreshRecordsReplayTheirGameAndVerify)
+{
+    vesk::test::TempDir dir;
+    const Replay& r = replays_[0];
+    const std::string fresh = dir / "fresh.dat";
+    const Result live = run("--input " + r.script + " --record " + fresh + " " + r.args + " --threads 2");
+    ASSERT_EQ(live.status, 0) << live.err;
+    const Result replay = run("--replay " + fresh + " " + r.args + " --threads 8 --verify --verify-threads 1");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    ASSERT_FALSE(replay.lines.empty());
+    EXPECT_EQ(replay.lines.back().compare(0, 7, "verify "), 0) << replay.lines.back();
+    EXPECT_NE(replay.lines.back().find(": same"), std::string::npos) << replay.lines.back();
+    std::vector<std::string> played = replay.lines;
+    played.pop_back();
+    EXPECT_EQ(firstDifference(untilEnd(played), withoutFinal(live.lines)), "");
+
+    const std::string again = dir / "again.dat";
+    ASSERT_EQ(run("--replay " + r.record + " --record " + again + " " + r.args).status, 0);
+    EXPECT_EQ(firstDifference(r.expected, run("--replay " + again + " " + r.args).lines), "");
+}
+
+TEST(ReplayRunner, RecordsThatCannotBePlayedAreRefused)
+{
+    vesk::test::TempDir dir;
+    vesk::test::writeFile(dir / "garbage.dat", "this is no record");
+    const Result missing = run("--replay " + (dir / "missing.dat"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("リプレイデータを開けませんでした。"), std::string::npos) << missing.err;
+    const Result garbage = run("--replay " + (dir / "garbage.dat"));
+    EXPECT_EQ(garbage.status, 1);
+    EXPECT_NE(garbage.err.find("不正な形式のリプレイデータです。"), std::string::npos) << garbage.err;
+    EXPECT_TRUE(garbage.lines.empty());
+    EXPECT_EQ(run("--record " + (dir / "no/such/dir.dat") + " --steps 3").status, 1);
+    EXPECT_EQ(run("--input a --replay b").status, 2);
+}
+
+} // namespace

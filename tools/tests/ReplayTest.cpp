@@ -3,6 +3,7 @@
 // threads, and the same as the live game that recorded it. A replay that no longer plays
 // identically fails here; when a change to the game is meant to change them, re-record them with
 // tools/rebless-replays.sh.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -179,6 +180,36 @@ TEST_F(CheckedInReplays, FreshRecordsReplayTheirGameAndVerify)
     const std::string again = dir / "again.dat";
     ASSERT_EQ(run("--replay " + r.record + " --record " + again + " " + r.args).status, 0);
     EXPECT_EQ(firstDifference(r.expected, run("--replay " + again + " " + r.args).lines), "");
+}
+
+// The state lines of frames 1 to last, without the end.
+std::vector<std::string> framesUpTo(const std::vector<std::string>& out, int last)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : out) {
+        int frame = 0;
+        if (std::sscanf(line.c_str(), "frame %d", &frame) == 1 && frame <= last &&
+            line.compare(line.size() - 4, 4, " end") != 0)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+// A network game (hosted on the loopback for this one machine) records the delay's zero words
+// before its own and the words that arrived for steps never played; its replay computes the
+// frames that were played, then runs into those words and ends.
+TEST(ReplayRunner, ANetworkGamesRecordReplaysAsItWasPlayed)
+{
+    vesk::test::TempDir dir;
+    const std::string record = dir / "net.dat";
+    const std::string args = " --every 10 --population 100";
+    const Result live = run("--host 1 --delay 5 --input " + kReplays + "solo.txt --steps 200 --record " + record + args);
+    ASSERT_EQ(live.status, 0) << live.err;
+    const Result replay = run("--replay " + record + args + " --threads 4");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    ASSERT_EQ(framesUpTo(live.lines, 200).size(), 22u); // two events and 20 hashes
+    EXPECT_EQ(firstDifference(framesUpTo(live.lines, 200), framesUpTo(replay.lines, 200)), "");
+    EXPECT_NE(std::find(replay.lines.begin(), replay.lines.end(), "frame 205 end"), replay.lines.end());
 }
 
 TEST(ReplayRunner, RecordsThatCannotBePlayedAreRefused)

@@ -1,6 +1,7 @@
 #include "world/GameHooks.h"
 
 #include "input/IInput.h"
+#include "input/ReplayRecord.h"
 #include "player/Player.h"
 #include "player/PlayerFactory.h"
 
@@ -37,6 +38,6 @@ FrameBuffer* GameHooks::captureFrameCopy(Game&, bool) { return nullptr; }
 
 void GameHooks::releaseFrameCopies(Game&) {}
 
-void GameHooks::writeRecord(Game&) {}
+void GameHooks::writeRecord(Game& game) { trenzel::writeRecord(game); }
 
 } // namespace trenzel

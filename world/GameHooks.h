@@ -4,7 +4,7 @@
 // The game calls these at the points of its construction and step where they belong; the
 // windowed program installs its own through Services, the headless runner and the tests theirs.
 // This base creates the real ships (the same in the windowed game and the headless runner, so
-// that both compute the same frames) and opens nothing.
+// that both compute the same frames), opens nothing and writes the record to "record/%d.dat".
 
 #include <string>
 
@@ -42,7 +42,8 @@ public:
     virtual FrameBuffer* captureFrameCopy(Game& game, bool front);
     // The game ends: its buffer copies go.
     virtual void releaseFrameCopies(Game& game);
-    // The replay file of a finished live game.
+    // The replay file of a finished live game (the game never asks during a replay); by default
+    // "record/%d.dat" as input/ReplayRecord.h writes it.
     virtual void writeRecord(Game& game);
 };
 

@@ -177,6 +177,41 @@ TEST_F(RecordTest, AFinishedGameWritesItsRecordInTheFileLayout)
     EXPECT_EQ(readGz(path), expected);
 }
 
+// The game's own writeRecord, with the hooks of a game that installs none: a live game leaves its
+// record, a replay none.
+TEST_F(RecordTest, EveryFinishedLiveGameLeavesItsRecord)
+{
+    auto records = [] {
+        std::vector<std::string> out;
+        const vesk::Dir dir("record");
+        for (const std::string& name : dir.getFileNames())
+            if (name != "." && name != "..")
+                out.push_back(name);
+        return out;
+    };
+    game_ = std::make_unique<Game>(GameSettings(), nullptr);
+    runTo(3);
+    game_->finish();
+    game_->writeRecord();
+    const std::vector<std::string> written = records();
+    ASSERT_EQ(written.size(), 1u);
+    const Record r = readRecordFile("record/" + written[0]);
+    ASSERT_EQ(r.participants.size(), 2u);
+    EXPECT_EQ(r.participants[1].stream->size(), 3u);
+    game_.reset();
+
+    ASSERT_TRUE(vesk::removePath("record/" + written[0]));
+    GameSettings settings;
+    settings.replayPath = "replay.dat";
+    writeGz(settings.replayPath, Bytes().header(104, 1, 0, 1).participant("ann", words(5, 1)).str());
+    loadReplay(settings);
+    game_ = std::make_unique<Game>(settings, nullptr);
+    runTo(3);
+    game_->finish();
+    game_->writeRecord();
+    EXPECT_TRUE(records().empty());
+}
+
 TEST_F(RecordTest, ARecordThatCannotBeCreatedIsSilentlySkipped)
 {
     start();

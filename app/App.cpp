@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/RecordScreens.h"
 #include "app/Screens.h"
 #include "app/Selecter.h"
 #include "app/View.h"
@@ -77,6 +78,7 @@ void App::start()
     Services::setMessageServer(messageServer_.get());
     Services::setGameHooks(&hooks_);
     installScreenControl(true);
+    installReplayRecords(true);
 
     // Windows made from here on take it.
     setBackgroundColor(sgui::Color(0, 0, 0, 0.8f));
@@ -95,6 +97,7 @@ void App::shutDown(bool save)
     Services::setResource(nullptr);
     resource_.reset();
     dropInputServerAndClient();
+    installReplayRecords(false);
     installScreenControl(false);
     Services::setGameHooks(nullptr);
     if (save) {

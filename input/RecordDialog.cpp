@@ -71,6 +71,13 @@ RecordDialog::~RecordDialog()
         openDialog = nullptr;
 }
 
+void RecordDialog::close()
+{
+    if (openDialog == this)
+        openDialog = nullptr;
+    Dialog::close();
+}
+
 RecordDialog* RecordDialog::getOpen() { return openDialog; }
 
 RecordItem* RecordDialog::selectedLocal() const

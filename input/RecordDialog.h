@@ -40,6 +40,8 @@ public:
     ~RecordDialog() override;
 
     bool handleEvent(sgui::Event* event) override;
+    // A closed dialog no longer counts as open, though the toolkit deletes it later.
+    void close() override;
 
     // The open record dialog, or null.
     static RecordDialog* getOpen();

@@ -527,8 +527,8 @@ TEST_F(ScreensTest, AGameThatCannotStartShowsTheErrorAndTheTitleStays)
         std::wstring shown;
     };
     const Case cases[] = {
-        {"no replay support", "record/1.dat", false, false, "loadReplay(): replays cannot be played",
-         L"loadReplay(): replays cannot be played"},
+        {"a missing record", "record/1.dat", false, false, "リプレイデータを開けませんでした。",
+         L"リプレイデータを開けませんでした。"},
         {"broken record", "record/1.dat", true, false, "記録ファイルが壊れています", L"記録ファイルが壊れています"},
         {"a game exists", "", false, true, "Game::Game()", L"Game::Game()"},
     };

@@ -71,6 +71,8 @@ function(trenzel_benchmarks)
       add_executable(${name} ${src})
       target_link_libraries(${name} PRIVATE trenzelcore benchmark::benchmark benchmark::benchmark_main)
       set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+      target_compile_definitions(${name} PRIVATE
+        TRENZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TRENZEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     endforeach()
   endforeach()
 endfunction()

@@ -2,6 +2,10 @@
 // Bloom, run three times per level at the level's own size ("width" x "height" pixels):
 // pass 1 keeps the bright parts of the picture, averaged over the target pixel so that thin
 // bright lines survive the shrinking; pass 2 blurs across, pass 3 blurs down.
+//
+// Every pass takes the same nine samples and only their places and weights differ, chosen by
+// arithmetic rather than by branches: software renderers run every branch of an if for every
+// pixel, which made each pass cost as much as all three.
 
 uniform sampler2D tex;
 uniform float width;
@@ -21,34 +25,31 @@ vec3 brightPart(vec3 c)
     return c * smoothstep(0.35, 0.85, luma);
 }
 
-vec3 blur(vec2 st, vec2 step)
+// bright: 1.0 in pass 1, else 0.0. Sample k of -4..4 lies at k steps along the blur's axis, or in
+// pass 1 at grid place g of a 3 x 3 grid a third of a target pixel apart.
+vec3 tap(vec2 st, float bright, vec2 axis, vec2 third, float k, vec2 g, float weight)
 {
-    vec3 sum = texture2D(tex, st).rgb * w0;
-    sum += (texture2D(tex, st + step).rgb + texture2D(tex, st - step).rgb) * w1;
-    sum += (texture2D(tex, st + 2.0 * step).rgb + texture2D(tex, st - 2.0 * step).rgb) * w2;
-    sum += (texture2D(tex, st + 3.0 * step).rgb + texture2D(tex, st - 3.0 * step).rgb) * w3;
-    sum += (texture2D(tex, st + 4.0 * step).rgb + texture2D(tex, st - 4.0 * step).rgb) * w4;
-    return sum;
+    vec2 offset = mix(k * axis, g * third, bright);
+    vec3 c = texture2D(tex, st + offset).rgb;
+    return mix(c * weight, brightPart(c) / 9.0, bright);
 }
 
 void main()
 {
     vec2 st = gl_TexCoord[0].st;
     vec2 texel = vec2(1.0 / width, 1.0 / height);
-    vec3 colour;
-    if (pass == 1) {
-        colour = vec3(0.0);
-        for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 4; ++j) {
-                vec2 offset = (vec2(float(i), float(j)) - 1.5) * 0.25 * texel;
-                colour += brightPart(texture2D(tex, st + offset).rgb);
-            }
-        }
-        colour /= 16.0;
-    } else if (pass == 2) {
-        colour = blur(st, vec2(texel.x, 0.0));
-    } else {
-        colour = blur(st, vec2(0.0, texel.y));
-    }
+    float bright = pass == 1 ? 1.0 : 0.0;
+    float across = pass == 2 ? 1.0 : 0.0;
+    vec2 axis = vec2(texel.x * across, texel.y * (1.0 - across));
+    vec2 third = texel / 3.0;
+    vec3 colour = tap(st, bright, axis, third, -4.0, vec2(-1.0, -1.0), w4);
+    colour += tap(st, bright, axis, third, -3.0, vec2(0.0, -1.0), w3);
+    colour += tap(st, bright, axis, third, -2.0, vec2(1.0, -1.0), w2);
+    colour += tap(st, bright, axis, third, -1.0, vec2(-1.0, 0.0), w1);
+    colour += tap(st, bright, axis, third, 0.0, vec2(0.0, 0.0), w0);
+    colour += tap(st, bright, axis, third, 1.0, vec2(1.0, 0.0), w1);
+    colour += tap(st, bright, axis, third, 2.0, vec2(-1.0, 1.0), w2);
+    colour += tap(st, bright, axis, third, 3.0, vec2(0.0, 1.0), w3);
+    colour += tap(st, bright, axis, third, 4.0, vec2(1.0, 1.0), w4);
     gl_FragColor = vec4(colour, 1.0);
 }

@@ -27,7 +27,9 @@
 #include "world/Kinds.h"
 #include "world/MessageServer.h"
 #include "world/Services.h"
-#include "world/tests/GameFixture.h"
+#include "input/IInputClient.h"
+#include "input/InputMessage.h"
+#include "input/InputStream.h"
 
 namespace trenzel::glowtest {
 
@@ -58,6 +60,27 @@ public:
 
 private:
     static std::string dir() { return std::string(TRENZEL_SOURCE_DIR) + "/media/shaders/"; }
+};
+
+// One local participant whose words join its stream at once.
+class SceneInput : public IInputClient {
+public:
+    SceneInput() : stream_(new InputStream), session_(new Session(0, "player", stream_)) {}
+    int getSessionCount() override { return 1; }
+    int getPlayerIndex() override { return 0; }
+    vesk::Ref<Session> getSession(int) override { return session_; }
+    int getDelay() override { return 0; }
+    void sendMessage(const InputMessage& m) override
+    {
+        if (m.kind == InputMessage::Input)
+            stream_->append(m.inputWord());
+    }
+    void poll() override {}
+    void sync() override {}
+
+private:
+    vesk::Ref<InputStream> stream_;
+    vesk::Ref<Session> session_;
 };
 
 // Flat quads in world units at z = 0, one over the other in drawing order (lighting and the
@@ -208,7 +231,7 @@ public:
         Services::setConfig(config_.get());
         Services::setResource(resource_.get());
         Services::setGraphics(true);
-        Services::setInputClient(std::make_shared<test::ScriptedInput>(1, nullptr));
+        Services::setInputClient(std::make_shared<SceneInput>());
     }
     ~Scene()
     {

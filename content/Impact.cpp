@@ -1,12 +1,15 @@
 #include "content/Impact.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "config/Config.h"
 #include "content/EffectMedia.h"
 #include "media/Audio.h"
 #include "content/Effects.h"
+#include "render/FrameDistortion.h"
+#include "vesk/Camera.h"
 #include "vesk/Light.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
@@ -96,6 +99,16 @@ void ImpactBase::draw()
         light_->enable();
     else
         light_->disable();
+    // "noblur" skips only this; the light above and the push at creation stay.
+    if (isFrameDistortionOn())
+        drawDistortion();
+}
+
+void ImpactBase::drawDistortion()
+{
+    vesk::vector4 screen;
+    if (getGame().getCamera()->projectToScreen(getPosition(), screen))
+        drawImpactDistortion(screen.x, screen.y, getFade() * getStrength());
 }
 
 SmallImpact::SmallImpact(const vesk::vector4& p) : ImpactBase(p, 0.9f * sharedStrength(), 60)
@@ -136,6 +149,19 @@ vesk::vector4 DirectionalImpact::diffuseFor(float fade) const
 }
 
 void DirectionalImpact::draw() { ImpactBase::draw(); }
+
+void DirectionalImpact::drawDistortion()
+{
+    const vesk::PerspectiveCamera& camera = *getGame().getCamera();
+    vesk::vector4 from, to;
+    if (!camera.projectToScreen(getPosition(), from) ||
+        !camera.projectToScreen(getPosition() + direction_ * 100.0f, to))
+        return;
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0.0f)
+        drawDirectionalDistortion(dx / length, dy / length, getFade() * getStrength());
+}
 
 void shockWave(const vesk::vector4& p, float radius, float strength, GameObject* from)
 {

@@ -45,6 +45,8 @@ protected:
     // 1 − c² with c the strongest strength now.
     static float sharedStrength();
     virtual vesk::vector4 diffuseFor(float fade) const;
+    // The picture bursting out from the impact's place on the screen, with alpha fade × strength.
+    virtual void drawDistortion();
 
 private:
     void letGo();
@@ -87,6 +89,8 @@ public:
 
 protected:
     vesk::vector4 diffuseFor(float fade) const override;
+    // Stretched along the blast's direction on the screen instead.
+    void drawDistortion() override;
 
 private:
     vesk::vector4 direction_;

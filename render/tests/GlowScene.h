@@ -15,6 +15,7 @@
 
 #include "config/Config.h"
 #include "media/IMusic.h"
+#include "media/HeadlessResource.h"
 #include "media/IResource.h"
 #include "media/ISound.h"
 #include "render/BlueBlur.h"
@@ -33,14 +34,11 @@
 
 namespace trenzel::glowtest {
 
-// Shaders from the source tree; this scene needs nothing else.
+// Shaders from the source tree; empty textures and silent sounds, as without a GL context.
 class ShaderResource : public IResource {
 public:
-    vesk::Ref<vesk::Texture> getTexture(const std::string& name) override
-    {
-        throw std::runtime_error(name + ": texture not found");
-    }
-    vesk::Ref<VertexBufferObject> getModel(const std::string&) override { return {}; }
+    vesk::Ref<vesk::Texture> getTexture(const std::string& name) override { return media_.getTexture(name); }
+    vesk::Ref<VertexBufferObject> getModel(const std::string& name) override { return media_.getModel(name); }
     vesk::Ref<vesk::VertexShader> createVertexShader(const std::string& name) override
     {
         return new vesk::VertexShader(dir() + name);
@@ -50,16 +48,15 @@ public:
         ++fragmentShaders_;
         return new vesk::FragmentShader(dir() + name);
     }
-    vesk::Ref<IMusic> loadMusic(const std::string&) override { return {}; }
-    vesk::Ref<ISound> getSound(const std::string& name) override
-    {
-        throw std::runtime_error(name + ": sound not found");
-    }
+    vesk::Ref<IMusic> loadMusic(const std::string& name) override { return media_.loadMusic(name); }
+    vesk::Ref<ISound> getSound(const std::string& name) override { return media_.getSound(name); }
 
     int fragmentShaders_ = 0;
 
 private:
     static std::string dir() { return std::string(TRENZEL_SOURCE_DIR) + "/media/shaders/"; }
+
+    HeadlessResource media_;
 };
 
 // One local participant whose words join its stream at once.

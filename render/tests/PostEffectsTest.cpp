@@ -12,11 +12,13 @@
 #include <functional>
 #include <string>
 
+#include "content/Impact.h"
 #include "render/Bloom.h"
 #include "render/BlueBlur.h"
 #include "render/FrameDistortion.h"
 #include "render/tests/GlowScene.h"
 #include "vesk/GLCapability.h"
+#include "vesk/CollisionModel.h"
 #include "vesk/ScreenMatrix.h"
 
 using namespace trenzel;
@@ -402,6 +404,67 @@ TEST_P(Distortion, GrowsThePictureAboutTheImpactUnlessNoblur)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Distortion, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Noblur" : "Blur");
+                         });
+
+// A solid that counts the pushes it gets.
+class Pushable : public IEnemy {
+public:
+    explicit Pushable(const vesk::vector4& at) : position_(at)
+    {
+        model_.setRadius(5);
+        model_.setCenter(position_);
+        getGame().registerObject(this);
+    }
+    const vesk::vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
+    float getVolume() override { return 500; }
+    float getDrawPriority() override { return -1; }
+    void onAccel(AccelMessage* m) override
+    {
+        IEnemy::onAccel(m);
+        ++pushes_;
+    }
+    void draw() override {}
+
+    int pushes_ = 0;
+    vesk::vector4 position_;
+    vesk::matrix44 matrix_;
+    vesk::SimplePointCollisionModel model_;
+};
+
+class RealImpact : public PostEffects, public testing::WithParamInterface<bool> {};
+
+// The game's own big impact at the centre of the screen: with "noblur" it still lights the scene
+// and pushes what is near, but the picture stays as it is.
+TEST_P(RealImpact, NoblurSkipsOnlyTheDistortion)
+{
+    const bool noblur = GetParam();
+    scene().config_->setNoBlur(noblur);
+    scene().config_->setBloom(0.0f);
+    Pushable* near = nullptr;
+    vesk::Bitmap picture = play(
+        [&](Game&) {
+            new ScreenBar(100, 0, 104, 480);
+            near = new Pushable(vesk::vector4(100, 0, 0, 1));
+        },
+        2);
+    scene().swap();
+    ImpactBase* impact = new BigImpact(vesk::vector4(0, 0, 0, 1));
+    scene().frames(2);
+    scene().frame();
+    picture = readPicture();
+    savePicture(picture, noblur ? "impact-noblur" : "impact");
+
+    EXPECT_GT(near->pushes_, 0);
+    EXPECT_GT(impact->getLightDiffuse().x, 0.9f);
+    EXPECT_EQ(grey(picture(98, 240)) > 128, !noblur);
+    EXPECT_EQ(grey(picture(102, 240)) > 128, noblur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RealImpact, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Noblur" : "Blur");
                          });

@@ -115,6 +115,8 @@ TEST_F(PostEffectObjects, AKilledDrawerIsNotListed)
 
 class PostEffectGame : public test::GameTest {
 protected:
+    // The game goes before the hooks it calls at its end.
+    ~PostEffectGame() override { game_.reset(); }
     Game& startWithPostEffects()
     {
         game_ = std::make_unique<Game>(GameSettings(), &postHooks_);

@@ -205,7 +205,7 @@ inline void StandInBeam::onUpdate(UpdateMessage* m)
 }
 
 // The windowed program's post effects, and a stand-in ship when asked for one.
-class SceneHooks : public PostEffectHooks {
+class SceneHooks : public PostEffectHooks<> {
 public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override
     {

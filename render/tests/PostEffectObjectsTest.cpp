@@ -122,7 +122,7 @@ protected:
         game_ = std::make_unique<Game>(GameSettings(), &postHooks_);
         return *game_;
     }
-    PostEffectHooks postHooks_;
+    PostEffectHooks<> postHooks_;
 };
 
 // Headless games (the runner, a network peer's replay check) make the same objects as windowed

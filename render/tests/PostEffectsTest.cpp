@@ -13,6 +13,7 @@
 #include <string>
 
 #include "content/Impact.h"
+#include "media/Resource.h"
 #include "render/Bloom.h"
 #include "render/BlueBlur.h"
 #include "render/FrameDistortion.h"
@@ -171,6 +172,19 @@ TEST_F(PostEffects, BloomGlowsAroundBrightSpritesAndNotAroundDimOnes)
     const int dimX = 320 - static_cast<int>(200 / unitsPerPixel);
     EXPECT_EQ(grey(glowing(dimX + 20, 240)), 0);
     EXPECT_NEAR(grey(glowing(dimX, 240)), grey(plain(dimX, 240)), 1);
+}
+
+// The game's own resource manager hands out the packed "bloom.fsh", and it links.
+TEST_F(PostEffects, BloomsWithTheGamesOwnShader)
+{
+    vesk::Ref<IResource> media(new Resource(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/"));
+    Services::setResource(media.get());
+    const vesk::Bitmap picture = play([](Game&) { new BrightSprite(0, 0, 20); }, 2);
+    const Bloom* bloom = findObject<Bloom>(*scene().game_);
+    ASSERT_NE(bloom, nullptr);
+    EXPECT_TRUE(bloom->hasGLObjects());
+    EXPECT_GT(grey(picture(338, 240)), 20);
+    scene().end();
 }
 
 struct OffCase {

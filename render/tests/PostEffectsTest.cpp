@@ -5,10 +5,12 @@
 // the impacts' distortion. The pictures are also written to render-shots/ in the build folder.
 
 #include "vesk/tests/GLTestWindow.h"
+#include "vesk/tests/TempDir.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -174,10 +176,13 @@ TEST_F(PostEffects, BloomGlowsAroundBrightSpritesAndNotAroundDimOnes)
     EXPECT_NEAR(grey(glowing(dimX, 240)), grey(plain(dimX, 240)), 1);
 }
 
-// The game's own resource manager hands out the packed "bloom.fsh", and it links.
+// The game's own resource manager hands out the packed "bloom.fsh", and it links. (From a copy of
+// the archive: the manager unpacks members beside it, which other test programs must not see.)
 TEST_F(PostEffects, BloomsWithTheGamesOwnShader)
 {
-    vesk::Ref<IResource> media(new Resource(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/"));
+    vesk::test::TempDir dir;
+    std::filesystem::copy_file(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/resource.rpk", dir / "resource.rpk");
+    vesk::Ref<IResource> media(new Resource(dir.path() + "/"));
     Services::setResource(media.get());
     const vesk::Bitmap picture = play([](Game&) { new BrightSprite(0, 0, 20); }, 2);
     const Bloom* bloom = findObject<Bloom>(*scene().game_);

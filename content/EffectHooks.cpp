@@ -2,6 +2,7 @@
 
 #include "content/DamageFlash.h"
 #include "content/Effects.h"
+#include "render/BlueBlur.h"
 
 namespace trenzel {
 
@@ -41,10 +42,11 @@ void EffectHooks::raiseDamageFlash(GameObject* flash, float k)
         f->raise(k);
 }
 
-// The blue blur is not there yet: nothing is blurred.
-void EffectHooks::addToBlueBlur(GameObject*) {}
+// The blur is a registered object, made on the first request in the windowed game and the
+// headless runner alike; it draws only in a windowed game with "shader" on.
+void EffectHooks::addToBlueBlur(GameObject* object) { getBlueBlur()->addDrawer(object); }
 
-void EffectHooks::setBlueBlurCentre(float, float) {}
+void EffectHooks::setBlueBlurCentre(float x, float y) { getBlueBlur()->setCenter(x, y); }
 
 EffectHooks& getEffectHooks()
 {

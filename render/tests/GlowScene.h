@@ -8,6 +8,8 @@
 #include <SDL/SDL.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,10 +69,13 @@ public:
     int getPlayerIndex() override { return 0; }
     vesk::Ref<Session> getSession(int) override { return session_; }
     int getDelay() override { return 0; }
+    // The words of the participant, by frame; the sampled devices' words without a script.
+    std::function<std::uint16_t(int frame)> script_;
+
     void sendMessage(const InputMessage& m) override
     {
         if (m.kind == InputMessage::Input)
-            stream_->append(m.inputWord());
+            stream_->append(script_ ? script_(frames_++) : m.inputWord());
     }
     void poll() override {}
     void sync() override {}
@@ -78,6 +83,7 @@ public:
 private:
     vesk::Ref<InputStream> stream_;
     vesk::Ref<Session> session_;
+    int frames_ = 0;
 };
 
 // Flat quads in world units at z = 0, one over the other in drawing order (lighting and the
@@ -207,11 +213,14 @@ inline void StandInBeam::onUpdate(UpdateMessage* m)
 // The windowed program's post effects, and a stand-in ship when asked for one.
 class SceneHooks : public PostEffectHooks<> {
 public:
-    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override
+    IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input) override
     {
+        if (realShip_)
+            return GameHooks::createShip(game, index, name, input);
         return withShip_ ? new StandInShip(beamFrom_) : nullptr;
     }
 
+    bool realShip_ = false;
     bool withShip_ = false;
     int beamFrom_ = -1;
 };
@@ -228,7 +237,7 @@ public:
         Services::setConfig(config_.get());
         Services::setResource(resource_.get());
         Services::setGraphics(true);
-        Services::setInputClient(std::make_shared<SceneInput>());
+        Services::setInputClient(input_);
     }
     ~Scene()
     {
@@ -273,6 +282,7 @@ public:
     vesk::Ref<MessageServer> server_;
     std::unique_ptr<Config> config_;
     vesk::Ref<ShaderResource> resource_;
+    std::shared_ptr<SceneInput> input_ = std::make_shared<SceneInput>();
     SceneHooks hooks_;
     std::unique_ptr<Game> game_;
 };

@@ -331,6 +331,44 @@ TEST_F(PostEffects, TheShipAndItsBeamLeaveBlueAfterimagesOnlyWithShaders)
     EXPECT_GT(blueExcess(on(beamX, oldY)), blueExcess(off(beamX, oldY)) + 25);
 }
 
+// Pixels that are clearly blue rather than white or grey.
+int bluePixels(const vesk::Bitmap& p)
+{
+    int n = 0;
+    for (unsigned y = 0; y < p.height(); ++y)
+        for (unsigned x = 0; x < p.width(); ++x)
+            n += blueExcess(p(x, y)) > 40;
+    return n;
+}
+
+// The game's own ship, flown up and down with its laser on, with the game's textures.
+TEST_F(PostEffects, TheRealShipAndItsLaserLeaveBlueAfterimages)
+{
+    vesk::test::TempDir dir;
+    std::filesystem::copy_file(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/resource.rpk", dir / "resource.rpk");
+    vesk::Ref<IResource> media(new Resource(dir.path() + "/"));
+    auto fly = [&](bool shader) {
+        Scene& s = scene();
+        Services::setResource(media.get());
+        s.config_->setShader(shader);
+        s.hooks_.realShip_ = true;
+        s.input_ = std::make_shared<SceneInput>();
+        s.input_->script_ = [](int frame) {
+            return static_cast<std::uint16_t>(0x10 | ((frame / 24) % 2 ? 0x1 : 0x2));
+        };
+        Services::setInputClient(s.input_);
+        vesk::Bitmap picture = play([](Game&) {}, 60);
+        EXPECT_NE(findObject<BlueBlur>(*s.game_), nullptr) << "the ship asks for the blur";
+        savePicture(picture, shader ? "real-ship-blur-on" : "real-ship-blur-off");
+        return picture;
+    };
+    const int on = bluePixels(fly(true));
+    scene().end();
+    const int off = bluePixels(fly(false));
+    scene().end();
+    EXPECT_GT(on, off + 500) << on << " blue pixels with shaders, " << off << " without";
+}
+
 // Reads the blur's buffer at a point of the 640 × 480 screen, y downward.
 int blurValue(const vesk::FrameBufferObject& buffer, int x, int y)
 {

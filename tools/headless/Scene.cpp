@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 
 #include "content/StageBase.h"
+#include "render/Bloom.h"
 #include "world/Game.h"
 #include "world/IMessageServer.h"
 #include "world/Message.h"
@@ -150,6 +151,8 @@ IPlayer* Hooks::createShip(Game& game, int index, const std::string& name, const
     event(line);
     return GameHooks::createShip(game, index, name, input);
 }
+
+void Hooks::createBloom(Game&) { new Bloom; }
 
 void Hooks::createStage(Game& game, int stage)
 {

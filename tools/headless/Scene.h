@@ -85,6 +85,8 @@ public:
 
     // The real ship, as the windowed game makes it.
     IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input) override;
+    // The bloom object too, as the windowed game makes it (it draws nothing here).
+    void createBloom(Game& game) override;
     void createStage(Game& game, int stage) override;
     // There is nobody to ask: the ship comes back at once.
     void openContinueScreen(Game& game) override;

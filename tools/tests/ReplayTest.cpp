@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vesk/tests/RunProgram.h"
 #include "vesk/tests/TempDir.h"
 
 namespace {
@@ -30,24 +31,14 @@ struct Result {
 
 Result run(const std::string& args)
 {
+    const vesk::test::ProgramResult run = vesk::test::runProgram(kRunner + " " + args);
     Result r;
-    vesk::test::TempDir dir;
-    const std::string err = dir / "err";
-    FILE* p = ::popen((kRunner + " " + args + " 2>" + err).c_str(), "r");
-    if (!p)
-        return r;
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
+    r.status = run.status;
+    r.err = run.err;
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
         if (line.compare(0, 5, "time ") != 0)
             r.lines.push_back(line);
-    r.err = vesk::test::readFile(err);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "vesk/tests/RPKFixtures.h"
+#include "vesk/tests/RunProgram.h"
 #include "vesk/tests/TempDir.h"
 
 namespace {
@@ -18,25 +19,7 @@ using namespace vesk::test;
 
 const std::string kRpk = TRENZEL_BINARY_DIR "/bin/rpk";
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result run(const std::string& args)
-{
-    Result r{-1, ""};
-    FILE* p = ::popen((kRpk + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[256];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ProgramResult run(const std::string& args) { return runProgram(kRpk + " " + args); }
 
 std::string q(const std::string& s) { return "'" + s + "'"; }
 
@@ -50,7 +33,7 @@ TEST(RpkTool, PackListExtractRestoresTheTree)
     writeFile(t / "title.png", "png");
 
     ASSERT_EQ(run("pack " + q(t / "out.rpk") + " " + q(t / "src") + " " + q(t / "title.png")).status, 0);
-    const Result listed = run("list " + q(t / "out.rpk"));
+    const ProgramResult listed = run("list " + q(t / "out.rpk"));
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.out, "Sub/deep/x.bin\nSub/empty\nb.txt\ntitle.png\n");
 

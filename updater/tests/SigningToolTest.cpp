@@ -9,6 +9,7 @@
 
 #include "updater/PackageSignature.h"
 #include "vesk/tests/RPKFixtures.h"
+#include "vesk/tests/RunProgram.h"
 #include "vesk/tests/TempDir.h"
 
 namespace {
@@ -18,25 +19,7 @@ using namespace vesk::test;
 
 const std::string kRpk = TRENZEL_BINARY_DIR "/bin/rpk";
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result rpk(const std::string& args)
-{
-    Result r{-1, ""};
-    FILE* p = ::popen((kRpk + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[256];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ProgramResult rpk(const std::string& args) { return runProgram(kRpk + " " + args); }
 
 std::string q(const std::string& s) { return "'" + s + "'"; }
 
@@ -53,7 +36,7 @@ TEST(SigningTool, SignsPackagesWithAKeyPairOfItsOwn)
 
     const std::string package = header() + entry("a.txt", "abc");
     writeFile(t / "p.rpk", package);
-    const Result signature = rpk("sign " + q(t / "secret.key") + " " + q(t / "p.rpk"));
+    const ProgramResult signature = rpk("sign " + q(t / "secret.key") + " " + q(t / "p.rpk"));
     ASSERT_EQ(signature.status, 0);
     ASSERT_EQ(signature.out.size(), 129u);
     EXPECT_EQ(signature.out.back(), '\n');

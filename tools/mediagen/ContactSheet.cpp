@@ -73,13 +73,13 @@ std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_st
 void writeContactSheet(const std::string& path)
 {
     const int box = 512, pad = 16, label = 40, columns = 4;
-    const auto& specs = textureSpecs();
-    int rows = static_cast<int>((specs.size() + columns - 1) / columns);
+    const auto& recipes = textureRecipes();
+    int rows = static_cast<int>((recipes.size() + columns - 1) / columns);
     Canvas sheet(columns * (box + pad) + pad, rows * (box + pad + label) + pad);
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x) sheet.at(x, y) = {0.1, 0.1, 0.1, 1};
-    for (size_t k = 0; k < specs.size(); ++k) {
-        Canvas tex = specs[k].make();
+    for (size_t k = 0; k < recipes.size(); ++k) {
+        Canvas tex = recipes[k].make();
         int ox = pad + static_cast<int>(k % columns) * (box + pad);
         int oy = pad + static_cast<int>(k / columns) * (box + pad + label);
         // Whole-number enlargement (at most 4) or reduction, so texels stay readable.
@@ -105,7 +105,7 @@ void writeContactSheet(const std::string& path)
                 double grey = (((x / 16) + (y / 16)) % 2) ? 0.3 : 0.2;
                 sheet.at(ox + x, oy + y) = over(acc, {grey, grey, grey, 1});
             }
-        drawLabel(sheet, ox, oy + box + 8, std::string(specs[k].name) + " " + sizeText(w, h), 3);
+        drawLabel(sheet, ox, oy + box + 8, std::string(recipes[k].name) + " " + sizeText(w, h), 3);
     }
     sheet.savePng(path);
 }

@@ -209,23 +209,23 @@ std::vector<double> warning()
 
 } // namespace
 
-const std::vector<SoundSpec>& soundSpecs()
+const std::vector<SoundRecipe>& soundRecipes()
 {
-    static const std::vector<SoundSpec> specs = {
+    static const std::vector<SoundRecipe> recipes = {
         {"explosion1.wav", explosion1}, {"explosion2.wav", explosion2}, {"explosion3.wav", explosion3},
         {"explosion4.wav", explosion4}, {"explosion5.wav", explosion5}, {"explosion6.wav", explosion6},
         {"lock.wav", lock},             {"warning.wav", warning},       {"charge1.wav", charge1},
         {"charge2.wav", charge2},       {"charge3.wav", charge3},
     };
-    return specs;
+    return recipes;
 }
 
 void writeSounds(const std::string& dir)
 {
-    for (const SoundSpec& spec : soundSpecs()) {
-        std::vector<double> s = spec.make();
+    for (const SoundRecipe& recipe : soundRecipes()) {
+        std::vector<double> s = recipe.make();
         fadeTail(s, 0.04);
-        writeWav(dir + "/" + spec.name, s, 1);
+        writeWav(dir + "/" + recipe.name, s, 1);
     }
 }
 

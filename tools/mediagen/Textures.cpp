@@ -4,9 +4,9 @@
 
 namespace trenzel::mediagen {
 
-const std::vector<TextureSpec>& textureSpecs()
+const std::vector<TextureRecipe>& textureRecipes()
 {
-    static const std::vector<TextureSpec> specs = {
+    static const std::vector<TextureRecipe> recipes = {
         {"title.png", makeTitle},       {"damage.png", makeDamage},     {"warning.png", makeWarning},
         {"lockon.png", makeLockon},     {"gl.png", makeGLaser},         {"ray.png", makeRay},
         {"rray.png", makeRedRay},       {"laser.png", makeLaser},       {"gravity.png", makeGravity},
@@ -14,12 +14,12 @@ const std::vector<TextureSpec>& textureSpecs()
         {"burner.png", makeBurner},     {"burnerb.png", makeBlueBurner}, {"explode1.png", makeCubeExplosion},
         {"explode2.png", makeExplosion},
     };
-    return specs;
+    return recipes;
 }
 
 void writeTextures(const std::string& dir)
 {
-    for (const TextureSpec& spec : textureSpecs()) spec.make().savePng(dir + "/" + spec.name);
+    for (const TextureRecipe& recipe : textureRecipes()) recipe.make().savePng(dir + "/" + recipe.name);
 }
 
 } // namespace trenzel::mediagen

@@ -7,13 +7,13 @@ namespace trenzel::mediagen {
 
 class Canvas;
 
-struct TextureSpec {
+struct TextureRecipe {
     const char* name;
     Canvas (*make)();
 };
 
 // The game's sixteen textures, in the order the resource manager loads them.
-const std::vector<TextureSpec>& textureSpecs();
+const std::vector<TextureRecipe>& textureRecipes();
 
 // Writes every texture as dir + "/" + name.
 void writeTextures(const std::string& dir);

@@ -8,7 +8,7 @@
 #include "vesk/tests/TempDir.h"
 
 using namespace vesk;
-using vesk::test::PngSpec;
+using vesk::test::PngPicture;
 
 namespace {
 
@@ -17,17 +17,17 @@ using Pixel = Bitmap::Pixel;
 // Pixel (x, y) of the 3 × 2 test picture: distinct values everywhere, row 0 on top.
 unsigned char channel(unsigned int x, unsigned int y, unsigned int c) { return static_cast<unsigned char>(40 * y + 10 * x + c + 1); }
 
-PngSpec picture(int colorType, int channels)
+PngPicture picture(int colorType, int channels)
 {
-    PngSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.colorType = colorType;
-    for (unsigned int y = 0; y < spec.height; ++y)
-        for (unsigned int x = 0; x < spec.width; ++x)
+    PngPicture image;
+    image.width = 3;
+    image.height = 2;
+    image.colorType = colorType;
+    for (unsigned int y = 0; y < image.height; ++y)
+        for (unsigned int x = 0; x < image.width; ++x)
             for (int c = 0; c < channels; ++c)
-                spec.bytes.push_back(channel(x, y, static_cast<unsigned int>(c)));
-    return spec;
+                image.bytes.push_back(channel(x, y, static_cast<unsigned int>(c)));
+    return image;
 }
 
 bool allZero(const Bitmap& bitmap)
@@ -41,10 +41,10 @@ bool allZero(const Bitmap& bitmap)
 
 class BitmapFile : public testing::Test {
 protected:
-    std::string write(const PngSpec& spec, const std::string& name = "image.png")
+    std::string write(const PngPicture& image, const std::string& name = "image.png")
     {
         const std::string path = dir_ / name;
-        EXPECT_TRUE(vesk::test::writePng(path, spec));
+        EXPECT_TRUE(vesk::test::writePng(path, image));
         return path;
     }
 
@@ -78,13 +78,13 @@ TEST_F(BitmapFile, RgbGetsOpaqueAlpha)
 // transparent black of the right size.
 TEST_F(BitmapFile, RgbImageOfGreyPixelsKeepsThem)
 {
-    PngSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.bytes = {128, 128, 128, 200, 200, 200};
+    PngPicture image;
+    image.width = 2;
+    image.height = 1;
+    image.colorType = PNG_COLOR_TYPE_RGB;
+    image.bytes = {128, 128, 128, 200, 200, 200};
     Bitmap bitmap;
-    ASSERT_TRUE(bitmap.load(write(spec)));
+    ASSERT_TRUE(bitmap.load(write(image)));
     EXPECT_EQ(bitmap(0, 0), Pixel(128, 128, 128, 255));
     EXPECT_EQ(bitmap(1, 0), Pixel(200, 200, 200, 255));
 }
@@ -105,22 +105,22 @@ class BitmapOtherColourType : public BitmapFile, public testing::WithParamInterf
 TEST_P(BitmapOtherColourType, LoadsAtItsSizeWithEveryByteZero)
 {
     const OtherTypeCase& c = GetParam();
-    PngSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.colorType = c.colorType;
-    spec.bitDepth = c.bitDepth;
-    spec.bytes.assign(static_cast<std::size_t>(c.bytesPerRow) * c.height, 0x9c);
+    PngPicture image;
+    image.width = c.width;
+    image.height = c.height;
+    image.colorType = c.colorType;
+    image.bitDepth = c.bitDepth;
+    image.bytes.assign(static_cast<std::size_t>(c.bytesPerRow) * c.height, 0x9c);
     if (c.palette) {
         for (int i = 0; i < 256; ++i)
-            spec.palette.push_back(png_color{static_cast<png_byte>(i), 200, 100});
+            image.palette.push_back(png_color{static_cast<png_byte>(i), 200, 100});
     }
     if (c.paletteAlpha)
-        spec.paletteAlpha.assign(256, 128);
+        image.paletteAlpha.assign(256, 128);
 
     Bitmap bitmap(1, 1);
     bitmap(0, 0) = Pixel(1, 2, 3, 4);
-    ASSERT_TRUE(bitmap.load(write(spec)));
+    ASSERT_TRUE(bitmap.load(write(image)));
     EXPECT_EQ(bitmap.width(), c.width);
     EXPECT_EQ(bitmap.height(), c.height);
     EXPECT_TRUE(allZero(bitmap));
@@ -138,23 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BitmapFile, SixteenBitChannelsKeepTheirHighByte)
 {
-    PngSpec spec;
-    spec.width = 1;
-    spec.height = 1;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.bitDepth = 16;
-    spec.bytes = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0};
+    PngPicture image;
+    image.width = 1;
+    image.height = 1;
+    image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    image.bitDepth = 16;
+    image.bytes = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0};
     Bitmap bitmap;
-    ASSERT_TRUE(bitmap.load(write(spec)));
+    ASSERT_TRUE(bitmap.load(write(image)));
     EXPECT_EQ(bitmap(0, 0), Pixel(0x12, 0x56, 0x9a, 0xde));
 }
 
 TEST_F(BitmapFile, InterlacedImageLoadsLikeAPlainOne)
 {
-    PngSpec spec = picture(PNG_COLOR_TYPE_RGB_ALPHA, 4);
-    spec.interlace = PNG_INTERLACE_ADAM7;
+    PngPicture image = picture(PNG_COLOR_TYPE_RGB_ALPHA, 4);
+    image.interlace = PNG_INTERLACE_ADAM7;
     Bitmap bitmap;
-    ASSERT_TRUE(bitmap.load(write(spec)));
+    ASSERT_TRUE(bitmap.load(write(image)));
     EXPECT_EQ(bitmap(2, 1), Pixel(channel(2, 1, 0), channel(2, 1, 1), channel(2, 1, 2), channel(2, 1, 3)));
 }
 
@@ -222,13 +222,13 @@ class BitmapDamaged : public BitmapFile, public testing::WithParamInterface<Dama
 
 TEST_P(BitmapDamaged, AnswersFalseAndStaysEmpty)
 {
-    PngSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    PngPicture image;
+    image.width = 64;
+    image.height = 64;
+    image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     for (int i = 0; i < 64 * 64 * 4; ++i)
-        spec.bytes.push_back(static_cast<unsigned char>(i * 7 + i / 13));
-    std::string bytes = vesk::test::readFile(write(spec));
+        image.bytes.push_back(static_cast<unsigned char>(i * 7 + i / 13));
+    std::string bytes = vesk::test::readFile(write(image));
     GetParam().damage(bytes);
     const std::string path = dir_ / "damaged.png";
     vesk::test::writeFile(path, bytes);
@@ -257,18 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
 // allocated for it.
 TEST_F(BitmapFile, OversizedImageIsRefused)
 {
-    PngSpec spec;
-    spec.width = Bitmap::maxSide + 1;
-    spec.height = 1;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.bytes.assign(spec.width, 0);
+    PngPicture image;
+    image.width = Bitmap::maxSide + 1;
+    image.height = 1;
+    image.colorType = PNG_COLOR_TYPE_GRAY;
+    image.bytes.assign(image.width, 0);
     Bitmap bitmap;
-    EXPECT_FALSE(bitmap.load(write(spec)));
+    EXPECT_FALSE(bitmap.load(write(image)));
     EXPECT_TRUE(bitmap.empty());
 
-    spec.width = Bitmap::maxSide;
-    spec.bytes.assign(spec.width, 0);
-    EXPECT_TRUE(bitmap.load(write(spec)));
+    image.width = Bitmap::maxSide;
+    image.bytes.assign(image.width, 0);
+    EXPECT_TRUE(bitmap.load(write(image)));
     EXPECT_EQ(bitmap.width(), Bitmap::maxSide);
 }
 

@@ -10,7 +10,7 @@
 
 namespace vesk::test {
 
-struct PngSpec {
+struct PngPicture {
     unsigned int width = 0;
     unsigned int height = 0;
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -24,7 +24,7 @@ struct PngSpec {
 
 namespace detail {
 
-inline bool writePngFile(std::FILE* file, const PngSpec* spec, png_bytepp rows)
+inline bool writePngFile(std::FILE* file, const PngPicture* image, png_bytepp rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -33,12 +33,12 @@ inline bool writePngFile(std::FILE* file, const PngSpec* spec, png_bytepp rows)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec->width, spec->height, spec->bitDepth, spec->colorType, spec->interlace,
+    png_set_IHDR(png, info, image->width, image->height, image->bitDepth, image->colorType, image->interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec->palette.empty())
-        png_set_PLTE(png, info, spec->palette.data(), static_cast<int>(spec->palette.size()));
-    if (!spec->paletteAlpha.empty())
-        png_set_tRNS(png, info, spec->paletteAlpha.data(), static_cast<int>(spec->paletteAlpha.size()), nullptr);
+    if (!image->palette.empty())
+        png_set_PLTE(png, info, image->palette.data(), static_cast<int>(image->palette.size()));
+    if (!image->paletteAlpha.empty())
+        png_set_tRNS(png, info, image->paletteAlpha.data(), static_cast<int>(image->paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -48,16 +48,16 @@ inline bool writePngFile(std::FILE* file, const PngSpec* spec, png_bytepp rows)
 
 } // namespace detail
 
-inline bool writePng(const std::string& path, const PngSpec& spec)
+inline bool writePng(const std::string& path, const PngPicture& image)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
-    const std::size_t rowBytes = spec.height ? spec.bytes.size() / spec.height : 0;
-    std::vector<png_bytep> rows(spec.height);
-    for (unsigned int y = 0; y < spec.height; ++y)
-        rows[y] = const_cast<png_bytep>(spec.bytes.data() + y * rowBytes);
-    const bool ok = detail::writePngFile(file, &spec, rows.data());
+    const std::size_t rowBytes = image.height ? image.bytes.size() / image.height : 0;
+    std::vector<png_bytep> rows(image.height);
+    for (unsigned int y = 0; y < image.height; ++y)
+        rows[y] = const_cast<png_bytep>(image.bytes.data() + y * rowBytes);
+    const bool ok = detail::writePngFile(file, &image, rows.data());
     std::fclose(file);
     return ok;
 }

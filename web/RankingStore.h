@@ -1,0 +1,84 @@
+#pragma once
+// The ranking's records in one SQLite file: every statement prepared, every value bound, and an
+// upload acknowledged only after its transaction is on disk (WAL, synchronous=FULL), so a killed
+// server loses no record it has answered for.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace trenzel::web {
+
+struct RankingEntry {
+    int option = 0;
+    int score = 0;
+    std::string name;
+    int avgFps = 0;
+    int frames = 0;
+    std::string fileName;
+};
+
+struct StoredRecord {
+    int mode = 0;
+    int stage = 0;
+    int option = 0;
+    int score = 0;
+    std::string name;
+    int avgFps = 0;
+    int frames = 0;
+    // The record file as uploaded.
+    std::string bytes;
+};
+
+class RankingStore {
+public:
+    // The most lines one list answers.
+    static constexpr int listLimit = 100;
+
+    // Opens or creates the database. Raises std::runtime_error "RankingStore::RankingStore()"
+    // with SQLite's reason.
+    explicit RankingStore(const std::string& path);
+    ~RankingStore();
+    RankingStore(const RankingStore&) = delete;
+    RankingStore& operator=(const RankingStore&) = delete;
+
+    struct Added {
+        std::string fileName;
+        // 1 for the best score of its mode and stage; among equal scores the earlier is better.
+        int rank = 0;
+        int count = 0;
+    };
+    // Stores the record under a file name of its own, "<number>.dat". Raises std::runtime_error
+    // when the database refuses.
+    Added add(const StoredRecord& record);
+
+    // The best entries of the mode and stage, best first.
+    std::vector<RankingEntry> list(int mode, int stage);
+    // The record of that mode and stage stored under fileName, or none.
+    std::optional<std::string> get(int mode, int stage, const std::string& fileName);
+    std::int64_t count();
+
+private:
+    class Statement;
+
+    void exec(const char* sql);
+    [[noreturn]] void fail(const char* operation);
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* rank_ = nullptr;
+    sqlite3_stmt* list_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+};
+
+// The id in a file name "<number>.dat" the store hands out, or none.
+std::optional<std::int64_t> storedFileId(const std::string& fileName);
+
+} // namespace trenzel::web

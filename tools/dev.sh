@@ -5,6 +5,7 @@
 #   tools/dev.sh build KIND    configure and build one of: release debug asan tsan fuzz bench
 #   tools/dev.sh fuzz [SECS]   build the fuzz targets and run each for SECS seconds (default 60)
 #   tools/dev.sh bench         build and run every benchmark
+#   tools/dev.sh web [PORT]    build release and run the web service on 127.0.0.1:PORT (8080)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -55,5 +56,14 @@ case $cmd in
     for b in "$root"/build/bench/bench/*; do
       [ -x "$b" ] && "$b"
     done ;;
-  *) sed -n '2,8p' "$0"; exit 2 ;;
+  web)
+    "$root/tools/install-deps.sh"
+    dir="$root/build/release"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$dir" -j "$jobs" --target trenzel_web
+    mkdir -p "$dir/web-data/updates"
+    echo "point the game at it with the line webserver=localhost:${2:-8080} in its config"
+    exec "$dir/bin/trenzel_web" --listen 127.0.0.1 --port "${2:-8080}" \
+      --database "$dir/web-data/ranking.sqlite" --updates "$dir/web-data/updates" ;;
+  *) sed -n '2,9p' "$0"; exit 2 ;;
 esac

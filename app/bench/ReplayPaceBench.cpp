@@ -1,0 +1,120 @@
+// Whether an 8× replay keeps its pace in the windowed game: a record played by the real
+// application (screens, game panel, post effects, the whole draw and the buffer swap) with the
+// middle button held, so that every update runs 8 steps. The loop is not paced: each update and
+// its draw are timed back to back, and the pace is kept while an update with its draw takes no
+// longer than a 60th of a second. Needs a display; the record comes from TRENZEL_PACE_RECORD
+// (default: a checked-in replay). One command records stage 1 and runs it:
+//     tools/replay-pace.sh [BUILD_DIR]
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/GamePanel.h"
+#include "app/Screens.h"
+#include "app/tests/GameMedia.h"
+#include "input/ReplayRecord.h"
+#include "world/FastForward.h"
+#include "world/Game.h"
+
+namespace fs = std::filesystem;
+
+namespace trenzel {
+namespace {
+
+FastForwardControls middleHeld()
+{
+    FastForwardControls held;
+    held.pointerMiddle = true;
+    return held;
+}
+
+std::string recordPath()
+{
+    const char* path = std::getenv("TRENZEL_PACE_RECORD");
+    return path && *path ? path : TRENZEL_SOURCE_DIR "/tools/headless/replays/solo.dat";
+}
+
+void EightTimesReplay(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under tools/with-xvfb.sh)");
+        return;
+    }
+    std::string pattern = (fs::temp_directory_path() / "trenzel-pace-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const fs::path dir = pattern;
+    const fs::path before = fs::current_path();
+    const std::string source = recordPath();
+    fs::current_path(dir);
+    test::linkGameMedia(dir);
+    fs::create_directory("record");
+    fs::copy_file(source, "record/pace.dat");
+
+    std::vector<double> millis;
+    long steps = 0;
+    for (auto _ : state) {
+        App* app = new App(0, nullptr);
+        Game::setControlsReader(middleHeld);
+        playRecord("pace.dat");
+        for (int i = 0; i < 100 && !screens().game; ++i)
+            app->processEvents();
+        while (screens().game) {
+            Game* game = screens().game->getGame();
+            const int frame = game->getFrame();
+            const auto t0 = std::chrono::steady_clock::now();
+            app->processEvents();
+            app->draw();
+            glFinish();
+            const auto t1 = std::chrono::steady_clock::now();
+            // The fade back to the title runs no steps: it is not part of the replay's pace.
+            if (!screens().game || screens().game->getGame() != game || game->getFrame() == frame)
+                break;
+            steps += game->getFrame() - frame;
+            millis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        delete app;
+        Game::setControlsReader(nullptr);
+    }
+    fs::current_path(before);
+    fs::remove_all(dir);
+    if (millis.empty()) {
+        state.SkipWithError("the record did not play");
+        return;
+    }
+
+    double total = 0;
+    for (double m : millis)
+        total += m;
+    std::vector<double> sorted = millis;
+    std::sort(sorted.begin(), sorted.end());
+    auto percentile = [&](double p) { return sorted[static_cast<std::size_t>(p * (sorted.size() - 1))]; };
+    const double period = 1000.0 / 60.0;
+    const auto late = std::count_if(millis.begin(), millis.end(), [&](double m) { return m > period; });
+    state.counters["updates"] = static_cast<double>(millis.size());
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["steps_per_s"] = steps / (total / 1000.0);
+    state.counters["updates_per_s"] = millis.size() / (total / 1000.0);
+    state.counters["ms_mean"] = total / millis.size();
+    state.counters["ms_p50"] = percentile(0.50);
+    state.counters["ms_p95"] = percentile(0.95);
+    state.counters["ms_p99"] = percentile(0.99);
+    state.counters["ms_max"] = sorted.back();
+    state.counters["late_pct"] = 100.0 * static_cast<double>(late) / millis.size();
+}
+BENCHMARK(EightTimesReplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace trenzel

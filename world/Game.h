@@ -23,6 +23,7 @@
 #include "world/FastForward.h"
 #include "world/GameSettings.h"
 #include "world/IGame.h"
+#include "world/Object.h"
 #include "world/RefCounter.h"
 #include "world/World.h"
 
@@ -118,6 +119,9 @@ public:
     void step();
 
     const GameSettings& getSettings() const { return settings_; }
+    // The last object id before this game's first object: ids less this base are the same in
+    // every process that plays the game, whatever it made before.
+    unsigned getIdBase() const { return idBase_; }
     // The stage being played, 1 to 5.
     int getStage() const { return stage_; }
     const std::vector<PlayerRecord>& getPlayerRecords() const { return players_; }
@@ -180,6 +184,8 @@ private:
     FrameBuffer* frameCopy(FrameCopy& copy, bool front);
     void drawScore();
 
+    // First, so that it is read before the game makes any object.
+    unsigned idBase_ = Object::getLastId();
     GameHooks* hooks_;
     ShipLocator locator_;
     vesk::Ref<InputStateSender> inputSender_;

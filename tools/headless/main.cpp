@@ -402,8 +402,8 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
     using Clock = std::chrono::steady_clock;
     {
         const GameSettings settings = prepare(plan, o, run.net);
-        const unsigned idBase = Object::getLastId();
         Game game(settings, &hooks);
+        const unsigned idBase = game.getIdBase();
         if (o.times && print)
             game.setStepTimes(&times);
         // A record's replay ends at the latest one step after its longest possible stream.

@@ -5,6 +5,7 @@
 #include "input/RecordFile.h"
 #include "input/RecordItem.h"
 #include "input/ReplayRecord.h"
+#include "online/RecordRanking.h"
 #include "sgui/Button.h"
 #include "sgui/ConfirmDialog.h"
 #include "sgui/DialogEvent.h"
@@ -56,6 +57,8 @@ RecordDialog::RecordDialog(sgui::Window* parent)
             this, Point(310.0f + 72.0f * static_cast<float>(i % 3), 269.0f + 25.0f * static_cast<float>(i / 3)),
             Point(70, 20), stages[i], firstStageId + i));
 
+    ranking_ = std::make_unique<RecordRanking>(rankingList_, this);
+
     for (const RecordSummary& s : listRecords(recordDirectory))
         localList_->addItem(new RecordItem(s));
 
@@ -80,6 +83,43 @@ void RecordDialog::close()
 
 RecordDialog* RecordDialog::getOpen() { return openDialog; }
 
+void RecordDialog::update()
+{
+    Dialog::update();
+    pollRanking();
+}
+
+void RecordDialog::requestRanking() { ranking_->requestRanking(); }
+void RecordDialog::pollRanking() { ranking_->pollRanking(); }
+bool RecordDialog::uploadRecord(const std::string& fileName) { return ranking_->uploadRecord(fileName); }
+bool RecordDialog::downloadRecord(const std::string& fileName) { return ranking_->downloadRecord(fileName); }
+
+RecordItem* RecordDialog::selectedRanking() const
+{
+    return dynamic_cast<RecordItem*>(rankingList_->getSelectedItem(0));
+}
+
+bool RecordDialog::chooseFilter(sgui::Window* source)
+{
+    for (int i = 0; i < modeCount; ++i) {
+        if (source != modeButtons_[static_cast<std::size_t>(i)])
+            continue;
+        for (int j = 0; j < modeCount; ++j)
+            modeButtons_[static_cast<std::size_t>(j)]->setState(j == i ? 1 : 0);
+        ranking_->chooseMode(i);
+        return true;
+    }
+    for (int i = 0; i < stageCount; ++i) {
+        if (source != stageButtons_[static_cast<std::size_t>(i)])
+            continue;
+        for (int j = 0; j < stageCount; ++j)
+            stageButtons_[static_cast<std::size_t>(j)]->setState(j == i ? 1 : 0);
+        ranking_->chooseStage(i);
+        return true;
+    }
+    return false;
+}
+
 RecordItem* RecordDialog::selectedLocal() const
 {
     return dynamic_cast<RecordItem*>(localList_->getSelectedItem(0));
@@ -91,7 +131,24 @@ bool RecordDialog::handleEvent(sgui::Event* event)
         return Dialog::handleEvent(event);
     sgui::Window* source = event->getSource();
     switch (event->getType()) {
+    case sgui::EVENT_BUTTON_PRESS:
+        // A toggle going on; a click on the one already on comes as a click below.
+        if (chooseFilter(source))
+            return true;
+        break;
     case sgui::EVENT_BUTTON_CLICK:
+        if (chooseFilter(source))
+            return true;
+        if (source == uploadButton_) {
+            if (RecordItem* item = selectedLocal())
+                uploadRecord(item->getFileName());
+            return true;
+        }
+        if (source == rankingPlayButton_) {
+            if (RecordItem* item = selectedRanking())
+                downloadRecord(item->getFileName());
+            return true;
+        }
         if (source == playButton_) {
             if (RecordItem* item = selectedLocal())
                 playRecord(item->getFileName());
@@ -107,6 +164,11 @@ bool RecordDialog::handleEvent(sgui::Event* event)
         if (source == localList_) {
             if (auto* item = dynamic_cast<RecordItem*>(static_cast<sgui::ListEvent*>(event)->getItem()))
                 playRecord(item->getFileName());
+            return true;
+        }
+        if (source == rankingList_) {
+            if (auto* item = dynamic_cast<RecordItem*>(static_cast<sgui::ListEvent*>(event)->getItem()))
+                downloadRecord(item->getFileName());
             return true;
         }
         break;

@@ -1,7 +1,8 @@
 #pragma once
-// The record screen: the local records of "record" to play or delete, and the online ranking
-// of a chosen mode and stage (its half is laid out here; the ranking service fills it).
+// The record screen: the local records of "record" to play, delete or upload, and the online
+// ranking of a chosen mode and stage (online/RecordRanking does the ranking's work).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ToggleButton;
 namespace trenzel {
 
 class RecordItem;
+class RecordRanking;
 
 class RecordDialog : public sgui::Dialog {
 public:
@@ -40,6 +42,8 @@ public:
     ~RecordDialog() override;
 
     bool handleEvent(sgui::Event* event) override;
+    // The children's update, then the ranking's list request.
+    void update() override;
     // A closed dialog no longer counts as open, though the toolkit deletes it later.
     void close() override;
 
@@ -55,8 +59,18 @@ public:
     sgui::ToggleButton* getModeButton(int mode) const { return modeButtons_.at(static_cast<std::size_t>(mode)); }
     sgui::ToggleButton* getStageButton(int stage) const { return stageButtons_.at(static_cast<std::size_t>(stage)); }
 
+    // The ranking half (RecordRanking.h).
+    void requestRanking();
+    void pollRanking();
+    bool uploadRecord(const std::string& fileName);
+    bool downloadRecord(const std::string& fileName);
+    RecordRanking& getRanking() const { return *ranking_; }
+
 private:
     RecordItem* selectedLocal() const;
+    RecordItem* selectedRanking() const;
+    // A mode or stage toggle: it stays on, the others of its row go off.
+    bool chooseFilter(sgui::Window* source);
     void askDelete(const RecordItem& item);
     void deleteRecord(const std::string& fileName);
 
@@ -72,6 +86,7 @@ private:
     // while it is open.
     std::string deleteAsked_;
     sgui::Window* confirmation_ = nullptr;
+    std::unique_ptr<RecordRanking> ranking_;
 };
 
 // The title's "record" button: opens the record dialog on the parent unless one is open.

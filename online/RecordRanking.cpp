@@ -1,0 +1,135 @@
+#include "online/RecordRanking.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+#include "config/Config.h"
+#include "input/RecordItem.h"
+#include "input/ReplayRecord.h"
+#include "online/RankingList.h"
+#include "sgui/List.h"
+#include "sgui/ListItem.h"
+#include "sgui/MessageDialog.h"
+#include "vesk/HTTPRequest.h"
+#include "vesk/HTTPRequestAsync.h"
+#include "world/Services.h"
+
+namespace trenzel {
+
+namespace {
+
+const char* const downloadName = "ranking.tmp";
+
+void showOnly(sgui::List* list, const std::wstring& text)
+{
+    list->clear();
+    list->addItem(new sgui::ListItem(text));
+}
+
+} // namespace
+
+std::string webServerHost()
+{
+    const Config* config = Services::getConfig();
+    return config ? config->webServer() : std::string("localhost");
+}
+
+RecordRanking::RecordRanking(sgui::List* list, sgui::Window* owner) : list_(list), owner_(owner) {}
+
+RecordRanking::~RecordRanking() = default;
+
+void RecordRanking::chooseMode(int mode)
+{
+    mode_ = mode;
+    requestRanking();
+}
+
+void RecordRanking::chooseStage(int stage)
+{
+    stage_ = stage;
+    requestRanking();
+}
+
+void RecordRanking::requestRanking()
+{
+    if (mode_ < 0 || stage_ < 0)
+        return;
+    showOnly(list_, L"connecting...");
+    auto request = std::make_shared<vesk::HTTPRequestAsync>(webServerHost(), rankingListPath(mode_, stage_));
+    request->launch();
+    pending_ = std::move(request);
+    pendingMode_ = mode_;
+    pendingStage_ = stage_;
+}
+
+void RecordRanking::pollRanking()
+{
+    if (!pending_ || !pending_->isFinished())
+        return;
+    const std::shared_ptr<vesk::HTTPRequestAsync> done = std::move(pending_);
+    pending_.reset();
+    const int status = done->request().status();
+    if (status != 200) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"return code: %d", status);
+        showMessage(L"network error", text, 120, 90, 300, 200);
+        return;
+    }
+    list_->clear();
+    for (const RecordSummary& s : parseRankingList(done->request().bodyText(), pendingMode_, pendingStage_))
+        list_->addItem(new RecordItem(s));
+    if (list_->getItemCount() == 0)
+        list_->addItem(new sgui::ListItem(L"no data"));
+}
+
+bool RecordRanking::uploadRecord(const std::string& fileName)
+{
+    try {
+        vesk::HTTPRequest request;
+        if (!vesk::postFile(webServerHost(), rankingServicePath, request, "data", fileName,
+                            std::string(recordDirectory) + "/" + fileName))
+            return false;
+        showMessage(L"upload", widenLocal(request.bodyText()), 50, 50, 320, 200);
+        return true;
+    } catch (const std::exception& e) {
+        showMessage(L"network error", widenLocal(e.what()), 50, 50, 320, 200);
+        return false;
+    }
+}
+
+bool RecordRanking::downloadRecord(const std::string& fileName)
+{
+    vesk::HTTPRequest request;
+    try {
+        if (!vesk::get(webServerHost(), rankingGetPath(mode_, stage_, fileName), request))
+            return false;
+    } catch (const std::exception& e) {
+        showMessage(L"network error", widenLocal(e.what()), 50, 50, 320, 200);
+        return false;
+    }
+    ::mkdir(recordDirectory, 0755);
+    const std::string path = std::string(recordDirectory) + "/" + downloadName;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const std::vector<char>& bytes = request.body().vector();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(path.c_str()); // half a record would only fail to load
+            return false;
+        }
+    }
+    playRecord(downloadName);
+    return true;
+}
+
+void RecordRanking::showMessage(const std::wstring& title, const std::wstring& text, float x, float y, float w,
+                                float h)
+{
+    new sgui::MessageDialog(owner_, sgui::Point(x, y), sgui::Point(w, h), title, text);
+}
+
+} // namespace trenzel

@@ -1,0 +1,171 @@
+// The record dialog and the real web service on loopback: a record recorded by the game is
+// uploaded with the dialog's button, appears in its mode's and stage's ranking, and the copy
+// downloaded with "play" is the same file and plays the same frames as the original.
+#include "sgui/tests/Widgets.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "config/Config.h"
+#include "input/RecordDialog.h"
+#include "input/RecordItem.h"
+#include "input/ScreenControl.h"
+#include "online/RecordRanking.h"
+#include "sgui/Label.h"
+#include "sgui/List.h"
+#include "sgui/MessageDialog.h"
+#include "sgui/ToggleButton.h"
+#include "vesk/tests/RunProgram.h"
+#include "vesk/tests/TempDir.h"
+#include "web/HttpServer.h"
+#include "world/GameSettings.h"
+#include "world/Services.h"
+
+namespace trenzel {
+namespace {
+
+using namespace sguitest;
+
+class Screens : public IScreenControl {
+public:
+    Screens() { setScreenControl(this); }
+    ~Screens() override { setScreenControl(nullptr); }
+    void openPause() override {}
+    void closePause() override {}
+    void fadeToTitle() override {}
+    void startGame(const GameSettings& settings) override { started.push_back(settings.replayPath); }
+    std::vector<std::string> started;
+};
+
+sgui::Point centre(const sgui::Window* w)
+{
+    const sgui::Rect r = w->getScreenRect();
+    return sgui::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The last line of the headless runner's replay: frame count, score and the state hash.
+std::string finalLine(const std::string& record)
+{
+    const vesk::test::ProgramResult r =
+        vesk::test::runProgram(std::string(TRENZEL_BINARY_DIR) + "/bin/trenzel_headless --every 1000000 --replay '" +
+                               record + "'");
+    const std::size_t at = r.out.find("final frame");
+    return r.status == 0 && at != std::string::npos ? r.out.substr(at, r.out.find('\n', at) - at) : "failed";
+}
+
+class RankingServiceTest : public WidgetTest {
+protected:
+    RankingServiceTest()
+        : cwd_(dir_.path()), store_(dir_ / "ranking.sqlite"), servers_(std::chrono::minutes(5)),
+          service_(store_, servers_, web::UpdateDirectory(""))
+    {
+        web::HttpOptions options;
+        options.port = 0;
+        server_ = std::make_unique<web::HttpServer>(service_, options);
+        server_->start();
+        ::mkdir("record", 0755);
+        for (const char* name : {"solo.dat", "duo.dat"})
+            std::filesystem::copy_file(std::string(TRENZEL_SOURCE_DIR) + "/tools/headless/replays/" + name,
+                                       std::string("record/") + name);
+        config_.setWebServer("127.0.0.1:" + std::to_string(server_->port()));
+        Services::setConfig(&config_);
+        dialog_ = openRecordDialog(&root);
+        settle();
+    }
+    ~RankingServiceTest() override
+    {
+        if (RecordDialog::getOpen())
+            RecordDialog::getOpen()->close();
+        settle();
+        Services::setConfig(nullptr);
+    }
+
+    void clickOn(const sgui::Window* w)
+    {
+        click(centre(w));
+        now += 1000;
+    }
+    RecordItem* local(const std::string& fileName)
+    {
+        sgui::List* list = dialog_->getLocalList();
+        for (std::size_t i = 0; i < list->getItemCount(); ++i)
+            if (auto* it = dynamic_cast<RecordItem*>(list->getItem(i)); it && it->getFileName() == fileName)
+                return it;
+        return nullptr;
+    }
+    // The text of the open message dialog, which is then closed as the player would.
+    std::wstring takeMessage()
+    {
+        for (sgui::Window* w : dialog_->getChildren())
+            if (auto* m = dynamic_cast<sgui::MessageDialog*>(w); m && m->isVisible()) {
+                const std::wstring text = m->getMessageLabel()->getText();
+                clickOn(m->getOKButton());
+                return text;
+            }
+        return L"";
+    }
+    void awaitList()
+    {
+        for (int i = 0; i < 10000 && dialog_->getRanking().isPending(); ++i) {
+            dialog_->update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(dialog_->getRanking().isPending());
+        settle();
+    }
+
+    vesk::test::TempDir dir_;
+    vesk::test::ScopedCwd cwd_;
+    web::RankingStore store_;
+    web::ServerList servers_;
+    web::WebService service_;
+    std::unique_ptr<web::HttpServer> server_;
+    Config config_{"config"};
+    Screens screens_;
+    RecordDialog* dialog_ = nullptr;
+};
+
+TEST_F(RankingServiceTest, AnUploadedRecordIsRankedAndItsDownloadPlaysTheSameFrames)
+{
+    RecordItem* solo = local("solo.dat");
+    RecordItem* duo = local("duo.dat");
+    ASSERT_TRUE(solo && duo);
+    const RecordSummary summary = solo->getSummary();
+
+    clickOn(solo);
+    clickOn(dialog_->getUploadButton());
+    const std::wstring answer = takeMessage();
+    EXPECT_EQ(answer.rfind(L"accepted: ", 0), 0u) << std::string(answer.begin(), answer.end());
+    clickOn(duo);
+    clickOn(dialog_->getUploadButton());
+    EXPECT_EQ(takeMessage().rfind(L"accepted: ", 0), 0u);
+    EXPECT_EQ(store_.count(), 2);
+
+    clickOn(dialog_->getModeButton(summary.mode));
+    clickOn(dialog_->getStageButton(summary.stage));
+    awaitList();
+    sgui::List* ranking = dialog_->getRankingList();
+    // The duo record may share the mode and stage; find the solo one by its text.
+    RecordItem* entry = nullptr;
+    for (std::size_t i = 0; i < ranking->getItemCount(); ++i)
+        if (auto* it = dynamic_cast<RecordItem*>(ranking->getItem(i)); it && it->getText() == solo->getText())
+            entry = it;
+    ASSERT_TRUE(entry) << "the upload is in its mode's and stage's ranking";
+    EXPECT_EQ(entry->getSummary().time, summary.time);
+    EXPECT_EQ(entry->getSummary().avgFps, summary.avgFps);
+
+    clickOn(entry);
+    ASSERT_EQ(ranking->getSelectedItem(0), entry);
+    clickOn(dialog_->getRankingPlayButton());
+    ASSERT_EQ(screens_.started, std::vector<std::string>{"record/ranking.tmp"});
+    EXPECT_EQ(vesk::test::readFile("record/ranking.tmp"), vesk::test::readFile("record/solo.dat"));
+    const std::string original = finalLine("record/solo.dat");
+    EXPECT_NE(original, "failed");
+    EXPECT_EQ(finalLine("record/ranking.tmp"), original);
+}
+
+} // namespace
+} // namespace trenzel

@@ -10,6 +10,7 @@
 #include "app/View.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
+#include "config/ConfigDialog.h"
 #include "input/ChatDialog.h"
 #include "input/CurrentInput.h"
 #include "input/IInputClient.h"
@@ -79,6 +80,8 @@ void App::start()
     Services::setGameHooks(&hooks_);
     installScreenControl(true);
     installReplayRecords(true);
+    setDialogOpener(DialogSlot::Config,
+                    [this](sgui::Window* parent) -> sgui::Window* { return openConfigDialog(parent, *config_); });
 
     // Windows made from here on take it.
     setBackgroundColor(sgui::Color(0, 0, 0, 0.8f));
@@ -98,6 +101,7 @@ void App::shutDown(bool save)
     resource_.reset();
     dropInputServerAndClient();
     installReplayRecords(false);
+    setDialogOpener(DialogSlot::Config, nullptr);
     installScreenControl(false);
     Services::setGameHooks(nullptr);
     if (save) {

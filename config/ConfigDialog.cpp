@@ -218,6 +218,9 @@ ConfigDialog::ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe
     });
     seValue_ = addStepper(90, seY, seDownId, seUpId, nullptr);
     showValues();
+    // A toggle reports "on" as a press.
+    subscribe(sgui::EVENT_BUTTON_PRESS);
+    subscribe(sgui::EVENT_BUTTON_CLICK);
     subscribe(sgui::EVENT_EDIT_CHANGE);
     subscribe(sgui::EVENT_LIST_SELECT);
     openOne = this;

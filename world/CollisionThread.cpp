@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "vesk/CollisionModel.h"
 #include "world/Solid.h"
-#include "world/World.h"
 
 namespace trenzel {
 
@@ -25,7 +23,7 @@ private:
 };
 
 // Watches the flag for a few scheduler rounds before the caller blocks: a step that follows soon
-// (or work that ends soon) is then taken up without waking a sleeping thread, whose notification
+// (or work that ends soon) is then taken up without waking a sleeping thread, whose wake-up
 // costs a round trip; yielding leaves the processor to threads that have work.
 void awhile(const std::atomic<bool>& flag)
 {
@@ -34,66 +32,126 @@ void awhile(const std::atomic<bool>& flag)
         std::this_thread::yield();
 }
 
-// The row-major index of the cell of the box's minimum corner, clamped into the grid.
-std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
-{
-    const World::Grid::CellIndex c = grid.cellOf(box.minimum());
-    const int x = std::clamp(c.x, 0, grid.getCountX() - 1);
-    const int y = std::clamp(c.y, 0, grid.getCountY() - 1);
-    const int z = std::clamp(c.z, 0, grid.getCountZ() - 1);
-    return static_cast<std::uint32_t>((z * grid.getCountY() + y) * grid.getCountX() + x);
-}
 } // namespace
 
 CollisionBatch::CollisionBatch()
 {
-    order_.reserve(1024);
-    segments_.reserve(1024);
+    runs_.reserve(1024);
     messages_.reserve(1024);
-}
-
-void CollisionBatch::assign(const std::vector<Solid*>& solids, std::size_t first, std::size_t stride)
-{
-    solids_ = &solids;
-    first_ = first;
-    stride_ = stride;
-    count_ = first < solids.size() ? (solids.size() - first + stride - 1) / stride : 0;
-}
-
-void CollisionBatch::clear()
-{
-    solids_ = nullptr;
-    count_ = 0;
-    segments_.clear();
-    messages_.clear();
 }
 
 CollisionBatch* CollisionBatch::current() { return running; }
 
-void CollisionBatch::run()
+CollisionWork::CollisionWork(std::size_t batches)
 {
-    segments_.assign(count_, Segment{0, 0});
-    order_.clear();
-    World* world = World::current();
-    for (std::size_t i = 0; i < count_; ++i) {
-        std::uint64_t key = 0;
-        vesk::ICollisionModel* model = solid(i)->getCollisionModel();
-        if (world && model)
-            key = cellKey(world->getGrid(), model->getBoundingBox());
-        order_.push_back(key << 32 | i);
-    }
-    std::sort(order_.begin(), order_.end());
-    const Running scope(this);
-    for (std::uint64_t key : order_) {
-        Segment& s = segments_[static_cast<std::uint32_t>(key)];
-        s.begin = messages_.size();
-        try {
-            solid(static_cast<std::uint32_t>(key))->collide();
-        } catch (...) {
-            s.end = messages_.size();
-            throw;
+    for (std::size_t b = 0; b < batches; ++b)
+        batches_.push_back(std::make_unique<CollisionBatch>());
+}
+
+void CollisionWork::assign(const std::vector<Solid*>& solids, const std::vector<std::uint32_t>& cellOfSolid,
+                           std::uint32_t cells)
+{
+    // A counting sort by cell: linear, and stable, so a cell's solids stay in id order.
+    solids_ = &solids;
+    cellStart_.assign(static_cast<std::size_t>(cells) + 1, 0);
+    for (std::uint32_t c : cellOfSolid)
+        ++cellStart_[c + 1];
+    for (std::size_t c = 1; c < cellStart_.size(); ++c)
+        cellStart_[c] += cellStart_[c - 1];
+    order_.resize(solids.size());
+    for (std::size_t i = 0; i < solids.size(); ++i)
+        order_[cellStart_[cellOfSolid[i]]++] = static_cast<std::uint32_t>(i);
+    nextRun_.store(0, std::memory_order_relaxed);
+}
+
+void CollisionWork::work(std::size_t b)
+{
+    CollisionBatch& batch = *batches_[b];
+    const Running scope(&batch);
+    const std::size_t count = order_.size();
+    for (;;) {
+        const std::size_t first = nextRun_.fetch_add(1, std::memory_order_relaxed) * runLength;
+        if (first >= count)
+            return;
+        const std::size_t last = std::min(first + runLength, count);
+        for (std::size_t k = first; k < last; ++k) {
+            const std::uint32_t i = order_[k];
+            const auto begin = static_cast<std::uint32_t>(batch.messages_.size());
+            try {
+                (*solids_)[i]->collide();
+            } catch (...) {
+                if (!batch.failure_ || i < batch.failedSolid_) {
+                    batch.failure_ = std::current_exception();
+                    batch.failedSolid_ = i;
+                }
+            }
+            batch.runs_.push_back({i, begin, static_cast<std::uint32_t>(batch.messages_.size())});
         }
-        s.end = messages_.size();
+    }
+}
+
+std::exception_ptr CollisionWork::collect(std::vector<CollideMessage*>& out)
+{
+    const std::size_t count = solids_ ? solids_->size() : 0;
+    origins_.assign(count, Origin{0, 0, 0});
+    std::exception_ptr failure;
+    std::uint32_t failedSolid = 0;
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        const CollisionBatch& batch = *batches_[b];
+        for (const CollisionBatch::Run& run : batch.runs_)
+            origins_[run.solid] = {static_cast<std::uint32_t>(b), run.begin, run.end};
+        if (batch.failure_ && (!failure || batch.failedSolid_ < failedSolid)) {
+            failure = batch.failure_;
+            failedSolid = batch.failedSolid_;
+        }
+    }
+    for (const Origin& o : origins_) {
+        const std::vector<CollideMessage*>& messages = batches_[o.batch]->messages_;
+        out.insert(out.end(), messages.begin() + o.begin, messages.begin() + o.end);
+    }
+    clear();
+    return failure;
+}
+
+void CollisionWork::clear()
+{
+    solids_ = nullptr;
+    order_.clear();
+    for (auto& batch : batches_) {
+        batch->runs_.clear();
+        batch->messages_.clear();
+        batch->failure_ = nullptr;
+    }
+}
+
+void CollisionThread::Gate::raise()
+{
+    bool wake;
+    {
+        vesk::ScopedLock lock(mutex_);
+        raised_ = true;
+        wake = sleeping_;
+        sleeping_ = false;
+    }
+    if (wake)
+        wake_.post();
+}
+
+void CollisionThread::Gate::lower()
+{
+    vesk::ScopedLock lock(mutex_);
+    raised_ = false;
+}
+
+void CollisionThread::Gate::wait()
+{
+    awhile(raised_);
+    vesk::ScopedLock lock(mutex_);
+    while (!raised_) {
+        sleeping_ = true;
+        mutex_.unlock();
+        wake_.wait();
+        mutex_.lock();
     }
 }
 
@@ -101,71 +159,40 @@ CollisionThread::CollisionThread() { launch(); }
 
 CollisionThread::~CollisionThread() { stop(); }
 
-void CollisionThread::start()
+void CollisionThread::start(CollisionWork& work, std::size_t batch)
 {
-    {
-        vesk::ScopedLock lock(doneMutex_);
-        done_ = false;
-    }
-    {
-        vesk::ScopedLock lock(goMutex_);
-        go_ = true;
-    }
-    // Outside the mutex: the worker that takes the notification need not wait for it.
-    goCondition_.notify();
+    // A thread that could not be made stays done; the others and the main thread take its part.
+    if (!getHandle())
+        return;
+    work_ = &work;
+    batch_ = batch;
+    done_.lower();
+    go_.raise();
 }
 
-void CollisionThread::wait()
-{
-    awhile(done_);
-    {
-        vesk::ScopedLock lock(doneMutex_);
-        while (!done_)
-            doneCondition_.wait(lock);
-    }
-    if (failure_) {
-        std::exception_ptr failure = failure_;
-        failure_ = nullptr;
-        std::rethrow_exception(failure);
-    }
-}
+void CollisionThread::wait() { done_.wait(); }
 
 void CollisionThread::stop()
 {
     if (!getHandle())
         return;
-    {
-        vesk::ScopedLock lock(goMutex_);
-        stop_ = true;
-        go_ = true;
-    }
-    goCondition_.notify();
+    stop_ = true;
+    go_.raise();
     join();
 }
 
 int CollisionThread::run()
 {
     for (;;) {
-        awhile(go_);
-        {
-            vesk::ScopedLock lock(goMutex_);
-            while (!go_)
-                goCondition_.wait(lock);
-            go_ = false;
-            if (stop_)
-                break;
-        }
-        try {
-            batch_.run();
-        } catch (...) {
-            failure_ = std::current_exception();
-        }
-        {
-            vesk::ScopedLock lock(doneMutex_);
-            done_ = true;
-        }
-        doneCondition_.notify();
+        go_.wait();
+        go_.lower();
+        if (stop_)
+            break;
+        work_->work(batch_);
+        done_.raise();
     }
+    // Nobody waits for work that a stop overtook.
+    done_.raise();
     return 0;
 }
 

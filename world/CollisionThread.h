@@ -1,12 +1,13 @@
 #pragma once
-// The work of the collision phase on one thread, and the worker threads that run it: between two
-// steps a worker runs collide() for the solids dealt to it and keeps the collide messages they
-// send in its own batch, which the next step delivers.
+// The work of the collision phase and the worker threads that run it: between two steps every
+// solid runs collide(); the collide messages they send are kept per thread, with the solid they
+// came from, until the next step queues them solid by solid in id order.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "vesk/Thread.h"
@@ -16,51 +17,67 @@ namespace trenzel {
 class CollideMessage;
 class Solid;
 
-// The solids dealt to one thread and the collide messages they send, kept per solid. Its own
-// cache lines: the running thread writes it for every message.
+// What one thread's share of a collision phase sent. Its own cache lines: the thread writes it for
+// every message.
 class alignas(64) CollisionBatch {
 public:
     CollisionBatch();
 
-    // Main thread, while the batch does not run: the batch's solids are solids[first],
-    // solids[first + stride] and so on. The list stays unchanged until clear().
-    void assign(const std::vector<Solid*>& solids, std::size_t first, std::size_t stride);
-    std::size_t size() const { return count_; }
-    // Appends the messages that the i-th solid of the batch sent, in the order it sent them.
-    void appendMessages(std::size_t i, std::vector<CollideMessage*>& out) const
-    {
-        if (i >= segments_.size())
-            return;
-        for (std::size_t m = segments_[i].begin; m < segments_[i].end; ++m)
-            out.push_back(messages_[m]);
-    }
-    // Drops the solids and the messages.
-    void clear();
-
-    // Runs collide() for every solid on the calling thread, neighbours in the grid one after the
-    // other so that their data is still in the cache. Collide messages sent meanwhile on this
-    // thread are kept here, apart per solid, so the order changes nothing that is delivered.
-    // Stops at a solid that throws and rethrows; its messages so far are kept.
-    void run();
-    // The batch that runs on the calling thread, or null.
+    // The batch that collects on the calling thread, or null.
     static CollisionBatch* current();
     void keep(CollideMessage* message) { messages_.push_back(message); }
 
 private:
-    Solid* solid(std::size_t i) const { return (*solids_)[first_ + i * stride_]; }
-
-    struct Segment {
-        std::size_t begin, end;
+    friend class CollisionWork;
+    // The messages [begin, end) came from the solid at index solid of the phase's list.
+    struct Run {
+        std::uint32_t solid, begin, end;
     };
-    const std::vector<Solid*>* solids_ = nullptr;
-    std::size_t first_ = 0;
-    std::size_t stride_ = 1;
-    std::size_t count_ = 0;
-    // Grid cell above, index in the batch below.
-    std::vector<std::uint64_t> order_;
-    // Per solid, its messages in messages_.
-    std::vector<Segment> segments_;
+    std::vector<Run> runs_;
     std::vector<CollideMessage*> messages_;
+    std::exception_ptr failure_;
+    std::uint32_t failedSolid_ = 0;
+};
+
+// The solids of one collision phase, handed out in runs of neighbours in the grid to whichever
+// thread asks next, so that a thread that was late to wake (or the main thread, once it is free)
+// takes what is left instead of waiting for a fixed share. Who ran a solid changes nothing that is
+// delivered: the messages are gathered solid by solid in id order.
+class CollisionWork {
+public:
+    // Solids per run: neighbours in the grid one after the other keep their data in the cache.
+    static constexpr std::size_t runLength = 64;
+
+    // One batch for each thread that takes part, the main thread's being batch 0.
+    explicit CollisionWork(std::size_t batches);
+
+    // Main thread, while nobody works: the phase's solids in id order and for each the grid cell
+    // (below cells) it is handed out by. The list stays unchanged until collect().
+    void assign(const std::vector<Solid*>& solids, const std::vector<std::uint32_t>& cellOfSolid,
+                std::uint32_t cells);
+    // Runs collide() for the solids not taken yet, on the calling thread, keeping the messages in
+    // the given batch. A solid that throws is noted and the work goes on.
+    void work(std::size_t batch);
+    // Main thread, once every work() has returned: appends the messages in sender order (solid by
+    // solid in id order, each solid's in the order it sent them) and empties the batches. Returns
+    // the failure of the first solid in id order that threw, or null.
+    std::exception_ptr collect(std::vector<CollideMessage*>& out);
+    // Drops everything kept (the messages were never queued, their pools take them back).
+    void clear();
+
+private:
+    const std::vector<Solid*>* solids_ = nullptr;
+    // Indices into *solids_ in cell order (id order within a cell).
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::unique_ptr<CollisionBatch>> batches_;
+    // Per solid, the batch and messages of its run; rebuilt by collect().
+    struct Origin {
+        std::uint32_t batch, begin, end;
+    };
+    std::vector<Origin> origins_;
+    // The next run to hand out; its own cache line, every thread takes from it.
+    alignas(64) std::atomic<std::size_t> nextRun_{0};
 };
 
 class CollisionThread : public vesk::Thread {
@@ -70,29 +87,38 @@ public:
     // Stops and joins the thread.
     ~CollisionThread() override;
 
-    // Main thread, while the worker waits.
-    CollisionBatch& getBatch() { return batch_; }
-
-    // Runs the batch on the worker.
-    void start();
-    // Returns once the work started last is done; rethrows what collide() raised there.
+    // Main thread, while the worker waits: the worker takes part in the work with the batch.
+    void start(CollisionWork& work, std::size_t batch);
+    // Returns once the work started last is done (the worker found no run left).
     void wait();
     void stop();
 
     int run() override;
 
 private:
-    CollisionBatch batch_;
-    std::exception_ptr failure_;
-    bool stop_ = false;
-    // Written under their mutexes; atomic so that the other side can watch them for a moment
-    // before it blocks on the condition.
-    std::atomic<bool> go_{false};  // goMutex_
-    std::atomic<bool> done_{true}; // doneMutex_
-    vesk::Mutex goMutex_;
-    vesk::Mutex doneMutex_;
-    vesk::Condition goCondition_;
-    vesk::Condition doneCondition_;
+    // A flag with a wake-up for the one thread that waits on it. Raising it never waits for the
+    // waiter to take the wake-up (a Condition's notify does), and posts only to a waiter that
+    // sleeps, so the semaphore never holds more than one count.
+    class Gate {
+    public:
+        explicit Gate(bool raised) : raised_(raised) {}
+        void raise();
+        void lower();
+        // Returns once the flag is raised; leaves it raised.
+        void wait();
+
+    private:
+        std::atomic<bool> raised_; // mutex_
+        bool sleeping_ = false;    // mutex_
+        vesk::Mutex mutex_;
+        vesk::Semaphore wake_;
+    };
+
+    CollisionWork* work_ = nullptr; // set before go_ is raised
+    std::size_t batch_ = 0;
+    std::atomic<bool> stop_{false};
+    Gate go_{false};
+    Gate done_{true};
 };
 
 } // namespace trenzel

@@ -20,9 +20,25 @@ World* currentWorld = nullptr;
 const vesk::vector4 gridMinimum(-1500, -1500, -1500, 1);
 const vesk::vector4 gridMaximum(1500, 1500, 1500, 1);
 
+std::uint32_t cellCount(const World::Grid& grid)
+{
+    return static_cast<std::uint32_t>(grid.getCountX() * grid.getCountY() * grid.getCountZ());
+}
+
+// The index of the cell of the box's minimum corner, clamped into the grid: solids are handed out
+// to the collision threads in this order.
+std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
+{
+    const World::Grid::CellIndex c = grid.cellOf(box.minimum());
+    const int x = std::clamp(c.x, 0, grid.getCountX() - 1);
+    const int y = std::clamp(c.y, 0, grid.getCountY() - 1);
+    const int z = std::clamp(c.z, 0, grid.getCountZ() - 1);
+    return static_cast<std::uint32_t>((z * grid.getCountY() + y) * grid.getCountX() + x);
+}
+
 } // namespace
 
-World::World(int threads) : grid_(100, 100, 1), mainBatch_(std::make_unique<CollisionBatch>())
+World::World(int threads) : grid_(100, 100, 1)
 {
     IMessageServer* server = getMessageServer();
     if (currentWorld || !server)
@@ -39,6 +55,7 @@ World::World(int threads) : grid_(100, 100, 1), mainBatch_(std::make_unique<Coll
     }
     for (auto& entry : threadMap_)
         threads_.push_back(entry.second.get());
+    work_ = std::make_unique<CollisionWork>(threads_.size() + 1);
     currentWorld = this;
 }
 
@@ -111,29 +128,20 @@ void World::pushCollideMessage(CollideMessage* message)
 
 void World::deliverCollisions()
 {
-    std::exception_ptr failure;
-    for (CollisionThread* t : threads_) {
-        try {
-            t->wait();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
+    if (!working_)
+        return;
+    // The main thread is free now: it takes what the collision threads have not begun yet.
+    work_->work(0);
+    for (CollisionThread* t : threads_)
+        t->wait();
+    working_ = false;
     deliverNow_ = true;
     // The messages are queued in the order one thread would have queued them: solid by solid in
-    // id order, each solid's in the order it sent them. Solid k went to thread k mod n as its
-    // (k / n)-th. So every receiver gets its messages in ascending sender id, as a stable sort by
-    // sender would give (a receiver gets at most one message per sender), and with any thread
-    // count the whole sequence is the one of a single thread.
-    merged_.clear();
-    const std::size_t n = threads_.size();
-    for (std::size_t i = 0, k = 0; k < dealt_; ++i)
-        for (std::size_t t = 0; t < n && k < dealt_; ++t, ++k)
-            threads_[t]->getBatch().appendMessages(i, merged_);
-    for (CollisionThread* t : threads_)
-        t->getBatch().clear();
-    dealt_ = 0;
+    // id order, each solid's in the order it sent them. So every receiver gets its messages in
+    // ascending sender id, as a stable sort by sender would give (a receiver gets at most one
+    // message per sender), and with any thread count the whole sequence is the one of a single
+    // thread.
+    const std::exception_ptr failure = work_->collect(merged_);
     queueMerged();
     if (failure)
         std::rethrow_exception(failure);
@@ -159,11 +167,14 @@ void World::queueMerged()
 void World::insertIntoGrid(Solid* solid)
 {
     vesk::ICollisionModel* model = solid->getCollisionModel();
-    if (!model)
+    if (!model) {
+        solidCells_.push_back(0);
         return;
+    }
     const vesk::Box& box = model->getBoundingBox();
     grid_.insert(solid, box);
     gridBoxes_[solid->getId()] = box;
+    solidCells_.push_back(cellKey(grid_, box));
 }
 
 void World::removeFromGrid(Solid* solid)
@@ -180,6 +191,7 @@ void World::walkObjects()
     using Clock = std::chrono::steady_clock;
     IMessageServer* server = getMessageServer();
     solids_.clear();
+    solidCells_.clear();
     solidsFresh_ = true;
     walking_ = true;
     struct EndOfWalk {
@@ -238,36 +250,29 @@ void World::collisionPhase()
 {
     if (!solidsFresh_) {
         solids_.clear();
+        solidCells_.clear();
         for (auto& entry : objects_)
-            if (Solid* s = toSolid(entry.second))
+            if (Solid* s = toSolid(entry.second)) {
                 solids_.push_back(s);
+                vesk::ICollisionModel* model = s->getCollisionModel();
+                solidCells_.push_back(model ? cellKey(grid_, model->getBoundingBox()) : 0);
+            }
         solidsFresh_ = true;
     }
+    work_->assign(solids_, solidCells_, cellCount(grid_));
     if (threads_.empty()) {
         // The messages are queued at the end of the phase and handled in the next walk.
-        CollisionBatch& batch = *mainBatch_;
-        batch.assign(solids_, 0, 1);
-        std::exception_ptr failure;
-        try {
-            batch.run();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            batch.appendMessages(i, merged_);
-        batch.clear();
+        work_->work(0);
+        const std::exception_ptr failure = work_->collect(merged_);
         queueMerged();
         if (failure)
             std::rethrow_exception(failure);
         return;
     }
-    // Solid k goes to thread k mod n.
-    for (std::size_t t = 0; t < threads_.size(); ++t)
-        threads_[t]->getBatch().assign(solids_, t, threads_.size());
-    dealt_ = solids_.size();
     deliverNow_ = false;
-    for (CollisionThread* t : threads_)
-        t->start();
+    working_ = true;
+    for (std::size_t t = 0; t < threads_.size(); ++t)
+        threads_[t]->start(*work_, t + 1);
 }
 
 void World::step()
@@ -284,16 +289,13 @@ void World::finish()
     // Every thread ends its current work before any is joined and destroyed and before the
     // objects go: while they work, they read the solid list, the grid and the objects. What they
     // kept is dropped (those messages were never queued, so their pools take them back).
-    for (CollisionThread* t : threads_) {
-        try {
-            t->wait();
-        } catch (...) {
-            // The game is ending; a failure of its last collision phase changes nothing.
-        }
-    }
+    for (CollisionThread* t : threads_)
+        t->wait();
     threads_.clear();
     threadMap_.clear();
-    dealt_ = 0;
+    // The game is ending; a failure of its last collision phase changes nothing.
+    work_ = std::make_unique<CollisionWork>(1);
+    working_ = false;
     deliverNow_ = true;
     IMessageServer* server = getMessageServer();
     for (auto& entry : objects_) {
@@ -310,6 +312,7 @@ void World::finish()
     dead_.clear();
     objects_.clear();
     solids_.clear();
+    solidCells_.clear();
     solidsFresh_ = false;
     gridBoxes_.clear();
     grid_.setBounds(gridMinimum, gridMaximum);

@@ -16,8 +16,8 @@
 namespace trenzel {
 
 class CollideMessage;
-class CollisionBatch;
 class CollisionThread;
+class CollisionWork;
 class GameObject;
 class Solid;
 
@@ -81,6 +81,7 @@ public:
     void setGridTime(double* seconds) { gridTime_ = seconds; }
 
 private:
+    // Enters the solid and notes its grid cell for the collision phase.
     void insertIntoGrid(Solid* solid);
     void removeFromGrid(Solid* solid);
     // Queues the messages of merged_ on their receivers and empties it.
@@ -88,8 +89,10 @@ private:
 
     std::map<unsigned, GameObject*> objects_;
     // The solids of objects_ in id order, as the last walk found them; stale (solidsFresh_
-    // false) once an object is registered that no walk reached. The collision phase deals them.
+    // false) once an object is registered that no walk reached. The collision phase hands them
+    // out. Beside each, the grid cell of its bounding box's minimum corner.
     std::vector<Solid*> solids_;
+    std::vector<std::uint32_t> solidCells_;
     bool solidsFresh_ = false;
     bool walking_ = false;
     unsigned walkedId_ = 0;
@@ -113,10 +116,10 @@ private:
     std::map<std::uint32_t, std::unique_ptr<Lane>> lanes_;
     std::map<std::uint32_t, std::unique_ptr<CollisionThread>> threadMap_;
     std::vector<CollisionThread*> threads_;
-    // The main thread's work when there are no collision threads.
-    std::unique_ptr<CollisionBatch> mainBatch_;
-    // Solids dealt out to the collision threads by the last collision phase.
-    std::size_t dealt_ = 0;
+    // The collision phase's solids and what they sent; batch 0 is the main thread's.
+    std::unique_ptr<CollisionWork> work_;
+    // The collision threads work on the last phase's solids.
+    bool working_ = false;
     std::vector<CollideMessage*> merged_;
     // False while the collision threads work: a collide message sent outside their batches then
     // has no place. Otherwise such messages go straight to their receivers.

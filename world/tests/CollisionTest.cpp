@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "vesk/Object.h"
 #include "world/CollisionThread.h"
@@ -190,7 +195,7 @@ TEST_F(CollisionTest, ThreadsHoldMessagesUntilDeliveryThenQueueBySender)
 {
     makeWorld(4);
     ASSERT_EQ(world_->getThreadCount(), 3);
-    // A hub hit by eight older and younger neighbours; the dealing puts them on all threads.
+    // A hub hit by eight older and younger neighbours.
     std::vector<Ball*> balls;
     for (int i = 0; i < 4; ++i)
         balls.push_back(add(new Ball(point(-8.0f + i, 3), 4)));
@@ -289,25 +294,97 @@ TEST_F(CollisionTest, EverySolidRegisteredBeforeThePhaseTestsItsNeighbours)
         }
 }
 
-TEST_F(CollisionTest, FailureOnACollisionThreadReachesTheStep)
+TEST_F(CollisionTest, MainThreadTakesTheSolidsThatNoWorkerHasBegun)
+{
+    // Holds each thread in its first collide() until a second thread has begun one, so that the
+    // worker and the main thread (which works once it waits for the phase) both run solids.
+    struct Meeting {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::set<std::thread::id> threads;
+        void arrive()
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!threads.insert(std::this_thread::get_id()).second)
+                return;
+            arrived.notify_all();
+            // A guard against a hang only: no result depends on the time.
+            arrived.wait_for(lock, std::chrono::seconds(20), [this] { return threads.size() > 1; });
+        }
+    };
+    struct Guest : Ball {
+        Guest(const vector4& p, float r, Meeting* m) : Ball(p, r), meeting_(m) {}
+        void collide() override
+        {
+            if (meeting_)
+                meeting_->arrive();
+            Ball::collide();
+        }
+        Meeting* meeting_;
+    };
+    // A chain of overlapping balls across many cells, longer than two runs of the handing out.
+    const int count = 3 * static_cast<int>(CollisionWork::runLength);
+    auto contacts = [&](int threads, Meeting* meeting) {
+        world_.reset();
+        makeWorld(threads);
+        std::vector<Guest*> chain;
+        for (int i = 0; i < count; ++i)
+            chain.push_back(add(new Guest(point(-1400.0f + 8.0f * static_cast<float>(i), 0), 5, meeting)));
+        collideOnce();
+        // Senders as positions in the chain, so that the two worlds' ids compare.
+        const unsigned first = chain.front()->getId();
+        std::vector<std::vector<unsigned>> out;
+        for (Guest* g : chain) {
+            out.emplace_back();
+            for (const CollideMessage* m : collides(g))
+                out.back().push_back(m->getFrom()->getId() - first);
+        }
+        return out;
+    };
+    const auto reference = contacts(1, nullptr);
+    Meeting meeting;
+    const auto shared = contacts(2, &meeting);
+    EXPECT_EQ(meeting.threads.size(), 2u);
+    EXPECT_EQ(shared, reference);
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(reference[1], (std::vector<unsigned>{0, 2}));
+}
+
+TEST_F(CollisionTest, FailureOfACollisionReachesTheStepAndSparesTheOthers)
 {
     struct Faulty : Ball {
-        using Ball::Ball;
-        void collide() override { throw std::runtime_error("Faulty::collide()"); }
+        Faulty(const vector4& p, const char* what) : Ball(p, 5), what_(what) {}
+        void collide() override { throw std::runtime_error(what_); }
+        const char* what_;
     };
-    makeWorld(2);
-    add(new Faulty(point(0, 0), 5));
-    world_->walkObjects();
-    world_->collisionPhase();
-    try {
-        world_->deliverCollisions();
-        FAIL() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Faulty::collide()");
+    for (int threads : {1, 2, 4}) {
+        SCOPED_TRACE(threads);
+        world_.reset();
+        makeWorld(threads);
+        add(new Faulty(point(-500, 0), "first"));
+        Ball* a = add(new Ball(point(0, 0), 5));
+        Ball* b = add(new Ball(point(4, 0), 5));
+        add(new Faulty(point(500, 0), "second"));
+        world_->walkObjects();
+        try {
+            world_->collisionPhase();
+            world_->deliverCollisions();
+            FAIL() << "no failure";
+        } catch (const std::runtime_error& e) {
+            // The first failure in id order, whichever thread met it.
+            EXPECT_STREQ(e.what(), "first");
+        }
+        // The pair that did not fail collided and its messages were queued.
+        EXPECT_EQ(collides(a).size(), 1u);
+        EXPECT_EQ(collides(b).size(), 1u);
+        // The next phase runs as usual.
+        EXPECT_THROW(
+            {
+                world_->collisionPhase();
+                world_->deliverCollisions();
+            },
+            std::runtime_error);
     }
-    // The thread carries on with the next phase.
-    world_->collisionPhase();
-    EXPECT_THROW(world_->deliverCollisions(), std::runtime_error);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <SDL/SDL_thread.h>
 #include <pthread.h>
-#include <sched.h>
 
 namespace vesk {
 
@@ -256,12 +255,8 @@ Thread::Handle currentThreadHandle() { return toHandle(pthread_self()); }
 
 void setPreferredProcessor(Thread::Handle thread, int cpu)
 {
-    if (!thread || cpu < 0 || cpu >= CPU_SETSIZE)
-        return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    pthread_setaffinity_np(toPthread(thread), sizeof set, &set); // a hint only: failure ignored
+    (void)thread;
+    (void)cpu;
 }
 
 } // namespace vesk

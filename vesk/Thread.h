@@ -116,8 +116,10 @@ std::uint32_t currentThreadId();
 // The calling thread's handle, for setPreferredProcessor().
 Thread::Handle currentThreadHandle();
 
-// Keeps the thread on one processor (cpu counted from 0); a failure is ignored, the setting is
-// only a speed hint. Threads created later by that thread start with the same setting.
+// A preference for one processor (cpu counted from 0) that the scheduler may ignore, like
+// Windows' ideal processor. The only POSIX means is a hard affinity, which would hold the thread on
+// that processor while other programs keep it busy (and every game's main thread on processor 0),
+// so here the thread stays free to move and the call changes nothing.
 void setPreferredProcessor(Thread::Handle thread, int cpu);
 
 } // namespace vesk

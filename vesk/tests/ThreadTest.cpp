@@ -314,7 +314,7 @@ TEST(ThreadTest, LaunchWithoutASystemThreadRaisesNothingAndRunsNothing)
     EXPECT_EQ(thread.join(), 5);
 }
 
-TEST(ThreadTest, PreferredProcessorPinsTheThread)
+TEST(ThreadTest, PreferredProcessorLeavesTheThreadFreeToMove)
 {
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
@@ -328,16 +328,16 @@ TEST(ThreadTest, PreferredProcessorPinsTheThread)
     });
     thread.launch();
     const pthread_t handle = pthread_t(thread.getHandle());
-    auto pinnedTo = [&] {
+    auto processors = [](pthread_t t) {
         cpu_set_t set;
-        pthread_getaffinity_np(handle, sizeof set, &set);
-        return CPU_COUNT(&set) == 1 && CPU_ISSET(cpu, &set);
+        pthread_getaffinity_np(t, sizeof set, &set);
+        return set;
     };
     vesk::setPreferredProcessor(thread.getHandle(), cpu);
-    EXPECT_TRUE(pinnedTo());
-    vesk::setPreferredProcessor(thread.getHandle(), -1);        // ignored
-    vesk::setPreferredProcessor(thread.getHandle(), 1 << 20);   // ignored
-    EXPECT_TRUE(pinnedTo());
+    vesk::setPreferredProcessor(vesk::currentThreadHandle(), cpu);
+    const cpu_set_t worker = processors(handle), self = processors(pthread_self());
+    EXPECT_TRUE(CPU_EQUAL(&worker, &allowed));
+    EXPECT_TRUE(CPU_EQUAL(&self, &allowed));
     release.post();
 }
 

@@ -6,6 +6,28 @@ namespace trenzel {
 
 const char* const rankingServicePath = "/trenzel/r/record/";
 
+namespace {
+
+std::string encodeQueryValue(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+            b == '_' || b == '~') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[b >> 4]);
+            out.push_back(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<RecordSummary> parseRankingLine(const std::string& line, int mode, int stage)
 {
     // Fields longer than a name or a file name can be make the line not match.
@@ -54,25 +76,7 @@ std::string rankingGetPath(int mode, int stage, const std::string& fileName)
     char path[128];
     std::snprintf(path, sizeof path, "%s?cmd=get&version=%d&mode=%d&stage=%d&file=", rankingServicePath,
                   recordVersion, mode, stage);
-    return path + percentEncode(fileName);
-}
-
-std::string percentEncode(const std::string& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-            b == '_' || b == '~') {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[b >> 4]);
-            out.push_back(hex[b & 15]);
-        }
-    }
-    return out;
+    return path + encodeQueryValue(fileName);
 }
 
 } // namespace trenzel

@@ -23,10 +23,8 @@ std::vector<RecordSummary> parseRankingList(const std::string& body, int mode, i
 
 // "%s?cmd=list&version=%d&mode=%d&stage=%d" on the service path.
 std::string rankingListPath(int mode, int stage);
-// "%s?cmd=get&version=%d&mode=%d&stage=%d&file=%s", the file name percent-encoded.
+// "%s?cmd=get&version=%d&mode=%d&stage=%d&file=%s", the file name percent-encoded (every byte
+// but A-Z a-z 0-9 - . _ ~ as "%XX").
 std::string rankingGetPath(int mode, int stage, const std::string& fileName);
-
-// Every byte but A-Z a-z 0-9 - . _ ~ as "%XX".
-std::string percentEncode(const std::string& text);
 
 } // namespace trenzel

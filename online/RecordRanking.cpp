@@ -23,6 +23,13 @@ namespace {
 
 const char* const downloadName = "ranking.tmp";
 
+// The "webserver" setting, or its default when no settings are loaded.
+std::string rankingHost()
+{
+    const Config* config = Services::getConfig();
+    return config ? config->webServer() : std::string("localhost");
+}
+
 void showOnly(sgui::List* list, const std::wstring& text)
 {
     list->clear();
@@ -31,11 +38,6 @@ void showOnly(sgui::List* list, const std::wstring& text)
 
 } // namespace
 
-std::string webServerHost()
-{
-    const Config* config = Services::getConfig();
-    return config ? config->webServer() : std::string("localhost");
-}
 
 RecordRanking::RecordRanking(sgui::List* list, sgui::Window* owner) : list_(list), owner_(owner) {}
 
@@ -58,7 +60,7 @@ void RecordRanking::requestRanking()
     if (mode_ < 0 || stage_ < 0)
         return;
     showOnly(list_, L"connecting...");
-    auto request = std::make_shared<vesk::HTTPRequestAsync>(webServerHost(), rankingListPath(mode_, stage_));
+    auto request = std::make_shared<vesk::HTTPRequestAsync>(rankingHost(), rankingListPath(mode_, stage_));
     request->launch();
     pending_ = std::move(request);
     pendingMode_ = mode_;
@@ -89,7 +91,7 @@ bool RecordRanking::uploadRecord(const std::string& fileName)
 {
     try {
         vesk::HTTPRequest request;
-        if (!vesk::postFile(webServerHost(), rankingServicePath, request, "data", fileName,
+        if (!vesk::postFile(rankingHost(), rankingServicePath, request, "data", fileName,
                             std::string(recordDirectory) + "/" + fileName))
             return false;
         showMessage(L"upload", widenLocal(request.bodyText()), 50, 50, 320, 200);
@@ -104,7 +106,7 @@ bool RecordRanking::downloadRecord(const std::string& fileName)
 {
     vesk::HTTPRequest request;
     try {
-        if (!vesk::get(webServerHost(), rankingGetPath(mode_, stage_, fileName), request))
+        if (!vesk::get(rankingHost(), rankingGetPath(mode_, stage_, fileName), request))
             return false;
     } catch (const std::exception& e) {
         showMessage(L"network error", widenLocal(e.what()), 50, 50, 320, 200);

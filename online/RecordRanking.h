@@ -59,8 +59,4 @@ private:
     int pendingStage_ = -1;
 };
 
-// The web server the game talks to: the "webserver" setting, or its default when no settings
-// are loaded.
-std::string webServerHost();
-
 } // namespace trenzel

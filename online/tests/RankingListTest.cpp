@@ -48,8 +48,8 @@ TEST(RankingRequests, CarryVersionModeStageAndTheEncodedFile)
     EXPECT_EQ(rankingListPath(2, 5), "/trenzel/r/record/?cmd=list&version=104&mode=2&stage=5");
     EXPECT_EQ(rankingGetPath(0, 3, "a b&c=d/%.dat"),
               "/trenzel/r/record/?cmd=get&version=104&mode=0&stage=3&file=a%20b%26c%3Dd%2F%25.dat");
-    EXPECT_EQ(percentEncode("Az09-._~"), "Az09-._~");
-    EXPECT_EQ(percentEncode("\xe3\x82\xa2"), "%E3%82%A2");
+    EXPECT_EQ(rankingGetPath(1, 0, "Az09-._~\xe3\x82\xa2"),
+              "/trenzel/r/record/?cmd=get&version=104&mode=1&stage=0&file=Az09-._~%E3%82%A2");
 }
 
 } // namespace

@@ -58,8 +58,9 @@ public:
         }
     }
 
-    // The exit status, or -1 when it did not end in time (it is then killed).
-    int wait(int seconds = 120)
+    // The exit status, or -1 when it did not end in time (it is then killed). Generous: four
+    // debug runners in lockstep on a busy two-core machine are slow, and this only catches hangs.
+    int wait(int seconds = 400)
     {
         for (int i = 0; i < seconds * 50 && pid_ > 0; ++i) {
             int status = 0;
@@ -71,7 +72,7 @@ public:
         }
         return -1;
     }
-    bool waitForOutput(const std::string& part, int seconds = 60)
+    bool waitForOutput(const std::string& part, int seconds = 200)
     {
         for (int i = 0; i < seconds * 50; ++i) {
             if (out().find(part) != std::string::npos)

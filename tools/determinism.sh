@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the headless runner in the debug and the release build and checks that both compute the
-# same frames: every state hash of a few games, with 1 and 8 collision threads, must agree.
-#   tools/determinism.sh [STEPS]     (default 2000 steps per game)
+# same frames: every state hash of a few games, with 1 and 8 collision threads, must agree. The
+# stand-in games run STEPS steps; the stage 1 game plays its whole input file, from the first
+# scene through the boss to the stage result and the end of the single-stage game.
+#   tools/determinism.sh [STEPS]     (default 2000 steps per stand-in game)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 steps=${1:-2000}
@@ -16,8 +18,9 @@ done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 games=(
-  "--seed 1 --population 400"
-  "--seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
+  "--steps $steps --seed 1 --population 400"
+  "--steps $steps --seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
+  "--stage 1 --input $root/tools/headless/inputs/stage1.txt"
 )
 status=0
 for game in "${games[@]}"; do
@@ -26,7 +29,7 @@ for game in "${games[@]}"; do
     for threads in 1 8; do
       file="$out/$kind-$threads"
       # shellcheck disable=SC2086
-      "$root/build/$kind/bin/trenzel_headless" --steps "$steps" --every 10 --threads "$threads" $game \
+      "$root/build/$kind/bin/trenzel_headless" --every 10 --threads "$threads" $game \
         | grep -v '^time ' >"$file"
       if [ -z "$reference" ]; then
         reference=$file
@@ -38,5 +41,6 @@ for game in "${games[@]}"; do
     done
   done
   echo "$game: $(grep -c ' hash ' "$reference") hashes, debug and release, 1 and 8 threads: $([ $status = 0 ] && echo same || echo DIFFERENT)"
+  grep -E '^frame [0-9]+ (result|end|stage)' "$reference" | sed 's/^/  /' || true
 done
 exit $status

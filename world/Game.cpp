@@ -120,9 +120,10 @@ Game::Game(const GameSettings& settings, GameHooks* hooks)
 
 Game::~Game()
 {
-    if (Services::hasGraphics())
-        light_.disable();
-    // The world finishes what is left and resets the message server.
+    // Finished while the world is still reachable: the last messages may create objects (the
+    // debris of a destruction still queued), and those register with this game.
+    finish();
+    // The world then resets the message server.
     world_.reset();
     setCurrentGame(nullptr);
     resetWorld();

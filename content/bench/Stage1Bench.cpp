@@ -1,6 +1,7 @@
-// Stage 1 through its three scenes (10,620 steps) on "normal" and "future" with one thread:
-// steps per second over the whole run (counter steps_per_second). The ship waits off the field,
-// so nothing shoots and the scripts' enemies live out their paths.
+// The whole of stage 1 on "normal" and "future" with one thread: the three scenes, the boss
+// (whose clock runs out, since the ship waits off the field and nothing shoots), its death
+// sequence and the end scene, until the stage is over (about 21,600 steps). Steps per second
+// over the whole run (counter steps_per_second); the steps of the run (counter steps).
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +20,16 @@ namespace {
 using namespace trenzel;
 using namespace trenzel::test;
 
-// Scene1, Scene2 and Scene3 end at these frames, one step apart each.
-constexpr int stageSteps = 3121 + 2701 + 4801;
+// Longer than the stage can last.
+constexpr int maxSteps = 40000;
+
+unsigned stageId(Game& game)
+{
+    for (const auto& e : game.getObjects())
+        if (dynamic_cast<StageBase*>(e.second))
+            return e.first;
+    return 0;
+}
 
 class Stage1Hooks : public StageHooks {
 public:
@@ -45,10 +54,15 @@ void BM_Stage1(benchmark::State& state)
         settings.seed = 1;
         auto game = std::make_unique<Game>(settings, &hooks);
         static_cast<ChargeShip*>(game->getPlayer(0))->place(vesk::vector4(-1000, -1400, 0, 1));
+        const unsigned stage = stageId(*game);
         state.ResumeTiming();
-        for (int i = 0; i < stageSteps; ++i)
+        int n = 0;
+        while (n < maxSteps && game->findObject(stage)) {
             game->step();
-        steps += stageSteps;
+            ++n;
+        }
+        steps += n;
+        state.counters["steps"] = n;
         state.PauseTiming();
         game->finish();
         game.reset();

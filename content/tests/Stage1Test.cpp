@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Fighter.h"
+#include "content/Fraction.h"
 #include "content/LargeBlock.h"
 #include "content/LargeCarrier.h"
 #include "content/MediumBlock.h"
@@ -310,7 +311,18 @@ TEST_F(StageTest, TheBossSceneLocksTheScoreFromTheBossToItsDeath)
     EXPECT_TRUE(game_->isScoreLocked());
     EXPECT_FALSE(scene->isKilled());
     send().sendDestroy(nullptr, boss, DestroyMessage::QUIET);
-    step(3);
+    // Through the boss's death sequence: debris destroyed meanwhile scores nothing.
+    step(300);
+    EXPECT_TRUE(game_->isScoreLocked());
+    const float score = game_->getScore();
+    auto* piece = new Fraction;
+    piece->setPosition(vesk::vector4(0, 0, 0, 1));
+    send().sendDestroy(ship(), piece, DestroyMessage::NORMAL);
+    step();
+    EXPECT_FLOAT_EQ(game_->getScore(), score);
+    while (!boss->isKilled())
+        step();
+    step(2);
     EXPECT_FALSE(game_->isScoreLocked());
     // The end scene runs now.
     EXPECT_EQ(stage->getSceneIndex(), 5);

@@ -20,7 +20,7 @@ trap 'rm -rf "$out"' EXIT
 games=(
   "--steps $steps --seed 1 --population 400"
   "--steps $steps --seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
-  "--stage 1 --input $root/tools/headless/inputs/stage1.txt"
+  "--stage 1 --steps 21700 --input $root/tools/headless/inputs/stage1.txt"
 )
 status=0
 for game in "${games[@]}"; do

@@ -59,7 +59,8 @@ public:
     const Grid& getGrid() const { return grid_; }
 
     // The parts of one step, in this order (the game adds its own between them):
-    // waits for the collision threads and queues their messages, merged in sender-id order;
+    // takes part in the collision threads' work until none is left, waits for them and queues
+    // their messages, merged in sender-id order;
     void deliverCollisions();
     // sends every object an update and lets it handle its queue, in ascending id, taking solids
     // out of the grid before and putting them back after; killed objects leave the registry;
@@ -67,7 +68,7 @@ public:
     // deletes the objects killed in the previous step;
     void releaseDead();
     // (the game rewinds the message server here) lets every solid test its neighbours, on the
-    // main thread or dealt out to the collision threads, which work until deliverCollisions.
+    // main thread, or on the collision threads, which work until deliverCollisions.
     void collisionPhase();
     // All of the above, with the message server's rewind before the collision phase.
     void step();

@@ -1,7 +1,7 @@
-// The collision phase of one step: every solid tests its neighbours (on the main thread, or
-// dealt out to the collision threads) and the messages are merged and queued. The field grows
-// with the count, so the density and the pairs per solid stay the same and the cost per solid
-// shows how the phase scales.
+// The collision phase of one step: every solid tests its neighbours (on the main thread, or on
+// the collision threads and the main thread once it waits) and the messages are merged and
+// queued. The field grows with the count, so the density and the pairs per solid stay the same
+// and the cost per solid shows how the phase scales.
 
 #include <benchmark/benchmark.h>
 

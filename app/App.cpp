@@ -18,6 +18,8 @@
 #include "media/Audio.h"
 #include "media/IResource.h"
 #include "media/Resource.h"
+#include "online/ServerList.h"
+#include "online/StartDialog.h"
 #include "render/RenderStartup.h"
 #include "sgui/Event.h"
 #include "world/MessageServer.h"
@@ -82,6 +84,8 @@ void App::start()
     installReplayRecords(true);
     setDialogOpener(DialogSlot::Config,
                     [this](sgui::Window* parent) -> sgui::Window* { return openConfigDialog(parent, *config_); });
+    installStartDialog(true);
+    installServerList(true);
 
     // Windows made from here on take it.
     setBackgroundColor(sgui::Color(0, 0, 0, 0.8f));
@@ -102,6 +106,8 @@ void App::shutDown(bool save)
     dropInputServerAndClient();
     installReplayRecords(false);
     setDialogOpener(DialogSlot::Config, nullptr);
+    installStartDialog(false);
+    installServerList(false);
     installScreenControl(false);
     Services::setGameHooks(nullptr);
     if (save) {

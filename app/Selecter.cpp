@@ -3,6 +3,8 @@
 #include "input/InputDevices.h"
 #include "sgui/App.h"
 #include "sgui/Button.h"
+#include "sgui/Combo.h"
+#include "sgui/Edit.h"
 #include "sgui/Drawing.h"
 #include "sgui/Event.h"
 #include "sgui/List.h"
@@ -52,6 +54,7 @@ Selecter::Selecter(sgui::Window* parent)
     drawOrder_ = cursorDrawOrder;
     subscribe(sgui::EVENT_CREATE);
     subscribe(sgui::EVENT_DESTROY);
+    subscribe(sgui::EVENT_EDIT_RETURN);
     currentSelecter = this;
 }
 
@@ -89,6 +92,12 @@ bool Selecter::handleEvent(sgui::Event* event)
         rescan();
         return false;
     }
+    case sgui::EVENT_EDIT_RETURN:
+        for (sgui::Window* candidate : candidates_)
+            if (candidate == event->getSource())
+                if (auto* edit = dynamic_cast<sgui::Edit*>(candidate))
+                    edit->unfocus();
+        return false;
     default:
         return false;
     }
@@ -121,7 +130,7 @@ void Selecter::rescan() { rescan(liveWindows()); }
 void Selecter::rescan(const WindowSet& live)
 {
     rescanPending_ = false;
-    if (selected_ && !contains(live, selected_))
+    if (selected_ && (!contains(live, selected_) || !selected_->isVisible()))
         selected_ = nullptr;
     candidates_.clear();
     currentPanel_ = nullptr;
@@ -145,13 +154,17 @@ void Selecter::rescan(const WindowSet& live)
 void Selecter::walk(sgui::Window* window)
 {
     for (sgui::Window* child : window->getChildren()) {
-        if (child == this)
+        // Hidden controls (a group of a dialog that is not in use, a closed drop-down list)
+        // cannot be clicked.
+        if (child == this || !child->isVisible())
             continue;
-        if (dynamic_cast<sgui::Button*>(child)) {
+        if (dynamic_cast<sgui::Button*>(child) || dynamic_cast<sgui::Edit*>(child)) {
             candidates_.push_back(child);
         } else if (auto* list = dynamic_cast<sgui::List*>(child)) {
             for (std::size_t i = 0; i < list->getItemCount(); ++i)
                 candidates_.push_back(list->getItem(i));
+        } else if (dynamic_cast<sgui::Combo*>(child)) {
+            walk(child); // its drop button, and the entries while the list is open
         } else if (dynamic_cast<sgui::Panel*>(child)) {
             if (isIgnored(child))
                 continue;
@@ -192,9 +205,13 @@ void Selecter::update()
     }
 
     const std::uint16_t bits = input_ ? input_() : 0;
-    const std::uint16_t pressed = static_cast<std::uint16_t>(bits & ~previousBits_);
+    std::uint16_t pressed = static_cast<std::uint16_t>(bits & ~previousBits_);
     const std::uint16_t released = static_cast<std::uint16_t>(previousBits_ & ~bits);
     previousBits_ = bits;
+    // While an edit box it entered has the keys they are typed there, not read as moves;
+    // Return gives them back.
+    if (editing())
+        pressed = 0;
     if (pressed & InputBit::up)
         moveUp();
     else if (pressed & InputBit::down)
@@ -216,6 +233,15 @@ void Selecter::update()
     if (selected_ && selected_ != lastSelected_)
         selectionChanged();
     lastSelected_ = selected_;
+}
+
+bool Selecter::editing() const
+{
+    for (const sgui::Window* candidate : candidates_)
+        if (auto* edit = dynamic_cast<const sgui::Edit*>(candidate))
+            if (edit->isFocused())
+                return true;
+    return false;
 }
 
 void Selecter::selectionChanged()

@@ -8,10 +8,12 @@
 
 namespace trenzel {
 
-// The menu cursor: lets the keyboard or the joystick drive the buttons and list items of the
-// front-most panel. The direction inputs move a pulsing highlight between them (wrapping
-// around at the edges), the first button becomes a pointer press and release at the centre of
-// the selected control. One lives under the root view for the whole run.
+// The menu cursor: lets the keyboard or the joystick drive the visible buttons, edit boxes,
+// drop-down lists and list items of the front-most panel. The direction inputs move a pulsing
+// highlight between them (wrapping around at the edges), the first button becomes a pointer
+// press and release at the centre of the selected control. A click on an edit box focuses it;
+// until Return, the keys are typed there and move nothing. One lives under the root view for
+// the whole run.
 //
 // It never uses a window it has not just found in the tree: windows are deleted before the
 // toolkit reports their destruction, so every stored pointer is checked against the live tree
@@ -73,6 +75,8 @@ private:
     WindowSet liveWindows() const;
     static bool contains(const WindowSet& set, const sgui::Window* window);
     void rescan(const WindowSet& live);
+    // A candidate edit box has the keyboard focus.
+    bool editing() const;
     void walk(sgui::Window* window);
     bool isIgnored(const sgui::Window* window) const;
     // Moves along one axis; `before` looks toward smaller centres.

@@ -42,6 +42,8 @@ public:
         status_ = status;
         body_ = body;
     }
+    // While held, requests wait for their answer.
+    void hold(bool on) { held_ = on; }
     // The paths asked for so far, in order.
     std::vector<std::string> paths()
     {
@@ -76,6 +78,8 @@ private:
             std::istream lines(&in);
             std::string method, path;
             lines >> method >> path;
+            while (held_ && !stopping_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             int status;
             std::string body;
             {
@@ -95,6 +99,7 @@ private:
     boost::asio::ip::tcp::acceptor acceptor_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> held_{false};
     std::mutex lock_;
     int status_ = 200;
     std::string body_;

@@ -44,6 +44,7 @@
 #include "sgui/Button.h"
 #include "sgui/Clock.h"
 #include "sgui/Combo.h"
+#include "sgui/Dispatcher.h"
 #include "sgui/Edit.h"
 #include "sgui/Label.h"
 #include "sgui/List.h"
@@ -516,7 +517,8 @@ TEST_F(StartDialogTest, ConnectFromTheListJoinsThatHost)
     EXPECT_EQ(d->getConnectThread(), nullptr);
     d->getServerCombo()->choose(1);
     update(2);
-    click(d->getConnectListButton());
+    d->getConnectListButton()->click();
+    app_->getDispatcher()->dispatch();
     ASSERT_NE(d->getConnectThread(), nullptr);
     EXPECT_EQ(d->getConnectThread()->getHost(), "127.0.0.1");
     EXPECT_EQ(d->getConnectThread()->getPort(), hostPort);
@@ -544,7 +546,9 @@ TEST_P(TypedPort, OnlyAWholeNumberConnectsAndTheSettingKeepsSixteenBits)
     choose(d, clientChoice);
     d->getAddressEdit()->setText(L"127.0.0.1");
     d->getPortEdit()->setText(c.text);
-    click(d->getConnectAddressButton());
+    // Handled, but not yet polled: a refused attempt would be gone after the next update.
+    d->getConnectAddressButton()->click();
+    app_->getDispatcher()->dispatch();
     if (!c.accepted) {
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0].title, L"error");
@@ -756,10 +760,9 @@ TEST_F(KeyboardTest, JoinByTheListAndByATypedPort)
     update(2);
     EXPECT_EQ(Selecter::instance()->getSelected(), d->getConnectListButton());
     stroke(InputBit::button(0));
-    ASSERT_NE(d->getConnectThread(), nullptr);
-    EXPECT_EQ(d->getConnectThread()->getPort(), hostPort);
     ASSERT_TRUE(updateUntil([&] { return !d->getConnectThread(); }));
-    EXPECT_TRUE(connected());
+    EXPECT_TRUE(connected()); // "bob" (port 1) would have been refused
+    EXPECT_TRUE(messages().empty());
     // The chat opens with the first relay (and the cursor starts afresh).
     ASSERT_TRUE(updateUntil([] { return ChatDialog::instance() != nullptr; }));
     update(2);
@@ -782,12 +785,13 @@ TEST_F(KeyboardTest, JoinByTheListAndByATypedPort)
     update(2);
     EXPECT_FALSE(d->getPortEdit()->isFocused());
     EXPECT_EQ(d->getPortEdit()->getText(), std::to_wstring(hostPort));
+    const std::shared_ptr<IInputClient> before = getInputClient();
     press(d->getConnectAddressButton());
-    ASSERT_NE(d->getConnectThread(), nullptr);
-    EXPECT_EQ(d->getConnectThread()->getPort(), hostPort);
     ASSERT_TRUE(updateUntil([&] { return !d->getConnectThread(); }));
+    EXPECT_NE(getInputClient(), before);
     EXPECT_TRUE(connected());
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(app_->getConfig().lastPort(), hostPort);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include <sstream>
 
 #include "config/Config.h"
-#include "online/RankingList.h"
-#include "online/RecordRanking.h"
 #include "vesk/HTTPRequest.h"
 #include "world/Services.h"
 
@@ -27,6 +25,24 @@ void send(const std::string& host, const std::string& path)
 }
 
 } // namespace
+
+std::string percentEncode(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
 
 std::string registerRequest(int port, const std::string& name)
 {
@@ -51,6 +67,15 @@ std::vector<ServerEntry> parseServerList(const std::string& body)
         out.push_back(ServerEntry{address, port, name});
     }
     return out;
+}
+
+std::string webServerHost()
+{
+    Config* config = Services::getConfig();
+    if (!config)
+        return "localhost";
+    vesk::ScopedLock lock(config->getLock());
+    return config->webServer();
 }
 
 void WebServerList::registerHost()

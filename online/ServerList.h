@@ -13,7 +13,11 @@ namespace trenzel {
 
 extern const char* const serverListPath; // "/trenzel/r/server/"
 
-// "<path>?cmd=add&port=<port>&name=<percent-encoded name>".
+// Query values as the web services take them: everything but letters, digits and "-_.~" as
+// "%XX" (upper-case hexadecimal) of its bytes.
+std::string percentEncode(const std::string& text);
+
+// "<path>?cmd=add&port=<port>&name=<encoded name>".
 std::string registerRequest(int port, const std::string& name);
 // "<path>?cmd=del".
 std::string unregisterRequest();
@@ -38,5 +42,8 @@ public:
 
 // Installs the web list for every input server from now on (false removes it).
 void installServerList(bool on);
+
+// The "webserver" setting ("localhost" without settings).
+std::string webServerHost();
 
 } // namespace trenzel

@@ -18,7 +18,6 @@
 #include "input/InputClientLocal.h"
 #include "input/InputMessage.h"
 #include "input/InputServer.h"
-#include "online/RecordRanking.h"
 #include "online/ServerList.h"
 #include "online/ServerListItem.h"
 #include "sgui/App.h"

@@ -15,10 +15,21 @@
 namespace trenzel {
 namespace {
 
+TEST(ServerList, QueryValuesArePercentEncodedByteByByte)
+{
+    struct Case {
+        const char* text;
+        const char* encoded;
+    };
+    for (const Case& c : {Case{"alice", "alice"}, Case{"A-z_0.9~", "A-z_0.9~"}, Case{"a b", "a%20b"},
+                          Case{"x&cmd=del", "x%26cmd%3Ddel"}, Case{"100%", "100%25"}, Case{"'q'", "%27q%27"},
+                          Case{"\xE3\x81\x82", "%E3%81%82"}, Case{"", ""}})
+        EXPECT_EQ(percentEncode(c.text), c.encoded) << c.text;
+}
+
 TEST(ServerList, RequestsCarryThePortAndTheEncodedName)
 {
     EXPECT_EQ(registerRequest(10040, "ann bo&c"), "/trenzel/r/server/?cmd=add&port=10040&name=ann%20bo%26c");
-    EXPECT_EQ(registerRequest(1, "x&cmd=del"), "/trenzel/r/server/?cmd=add&port=1&name=x%26cmd%3Ddel");
     EXPECT_EQ(unregisterRequest(), "/trenzel/r/server/?cmd=del");
 }
 

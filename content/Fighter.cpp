@@ -70,6 +70,23 @@ void Fighter::onDestroy(DestroyMessage* message)
     playSound("explosion2.wav", SoundChannel::enemy);
 }
 
+std::vector<Burner> Fighter::getBurners()
+{
+    std::vector<Burner> burners;
+    const float size = burnerSize(27, 2.5f, burnerFrame_, 53);
+    const float side[2] = {13.5f, -13.5f};
+    for (int i = 0; i < 2; ++i)
+        if (wings_[i])
+            burners.push_back(burnerAt(getMatrix(), vesk::vector4(-35, side[i], 0, 1), size));
+    return burners;
+}
+
+void Fighter::draw()
+{
+    HaveVelocity<HaveDirection<Enemy>>::draw();
+    drawBurners(getBurners());
+}
+
 void Fighter::setGroup(unsigned group)
 {
     Base::setGroup(group);

@@ -2,7 +2,10 @@
 // The small fighter with two wings. A fighter that loses a wing drops its controller: it falls
 // with the debris drift and spirals towards the missing side.
 
+#include <vector>
+
 #include "content/BasicEnemy.h"
+#include "content/Burner.h"
 #include "world/HaveDirection.h"
 #include "world/HaveVelocity.h"
 
@@ -23,6 +26,9 @@ public:
     void onDestroy(DestroyMessage* message) override;
     void setGroup(unsigned group) override;
     float getDrawPriority() override { return 1.1f; }
+    // The body, then a flame behind each wing that is left.
+    void draw() override;
+    std::vector<Burner> getBurners();
 
     // Null once that wing is gone.
     Parts* getWing(int i) const { return wings_[i]; }

@@ -73,12 +73,20 @@ void LargeCarrier::onDestroy(DestroyMessage* message)
         bigImpact(getPosition());
 }
 
+std::vector<Burner> LargeCarrier::getBurners()
+{
+    const float size = burnerSize(60, 5, frame_, 43);
+    return {burnerAt(getMatrix(), vesk::vector4(-195, 60, -25, 1), size),
+            burnerAt(getMatrix(), vesk::vector4(-195, -60, -25, 1), size)};
+}
+
 void LargeCarrier::draw()
 {
     Base::draw();
     const vesk::matrix44 m = getMatrix();
     for (const BoxMesh& mesh : hullMeshes_)
         drawQuads(m, mesh.data(), boxVertexCount);
+    drawBurners(getBurners());
 }
 
 void LargeCarrier_GenFighter::setObject(GameObject* o)

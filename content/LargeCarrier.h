@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/BasicEnemy.h"
+#include "content/Burner.h"
 #include "content/EnemyControler.h"
 #include "content/HaveInvincibleMode.h"
 #include "content/LargeHatch.h"
@@ -21,7 +22,9 @@ public:
     LargeCarrier();
     void onUpdate(UpdateMessage* message) override;
     void onDestroy(DestroyMessage* message) override;
+    // The body, the hull and the two flames at the stern.
     void draw() override;
+    std::vector<Burner> getBurners();
 
     // Null once that hatch is gone.
     LargeHatch* getHatch(int i) const { return hatches_[i]; }

@@ -4,6 +4,7 @@
 #include "content/EnemyOperations.h"
 #include "content/StageMusic.h"
 #include "media/Audio.h"
+#include "render/BackgroundBase.h"
 #include "world/IGame.h"
 
 namespace trenzel {
@@ -37,6 +38,12 @@ void SceneBoss::step(int frame)
         boss_ = nullptr;
         end();
     }
+}
+
+void SceneEnd::startFade()
+{
+    if (BackgroundBase* background = getStage().getBackground())
+        background->fadeOut();
 }
 
 void SceneEnd::step(int frame)

@@ -38,8 +38,8 @@ public:
 
 protected:
     void step(int frame) override;
-    // The stage's background fade; none until the stage has a background that fades.
-    virtual void startFade() {}
+    // The stage's background fade, when it has one.
+    virtual void startFade();
 };
 
 } // namespace trenzel

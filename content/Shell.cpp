@@ -100,6 +100,17 @@ void Shell::onCollide(CollideMessage* message)
     shellContact(this, message);
 }
 
+std::vector<Burner> Shell::getBurners()
+{
+    return {burnerAt(getMatrix(), vesk::vector4(-20, 0, 0, 1), burnerSize(35, 3, frame_, 53))};
+}
+
+void Shell::draw()
+{
+    HaveVelocity<HaveDirection<Enemy>>::draw();
+    drawBurners(getBurners());
+}
+
 void Shell_Blaster::setObject(GameObject* o)
 {
     TControler::setObject(o);

@@ -3,8 +3,10 @@
 // carry front pieces that pass their damage on to them.
 
 #include <functional>
+#include <vector>
 
 #include "content/BasicEnemy.h"
+#include "content/Burner.h"
 #include "content/EnemyControler.h"
 #include "world/HaveDirection.h"
 #include "world/HaveMarunageAttrib.h"
@@ -23,6 +25,9 @@ public:
     Shell();
     void onUpdate(UpdateMessage* message) override;
     void onCollide(CollideMessage* message) override;
+    // The core, then the flame behind it.
+    void draw() override;
+    std::vector<Burner> getBurners();
 
     // The halves slide apart to ±12 (open) or back to 0, one unit a frame.
     void open() { opening_ = true; }

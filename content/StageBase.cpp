@@ -1,5 +1,6 @@
 #include "content/StageBase.h"
 
+#include "render/BackgroundBase.h"
 #include "world/DebugText.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
@@ -38,6 +39,16 @@ bool StageBase::call(const std::string& name, const boost::any& argument)
 std::string StageBase::toString()
 {
     return Optional::toString() + debugText("frame: %d\nscene: %d\n", frame_, sceneIndex_);
+}
+
+void StageBase::setBackground(BackgroundBase* background) { backgroundId_ = background ? background->getId() : 0; }
+
+BackgroundBase* StageBase::getBackground()
+{
+    if (!backgroundId_)
+        return nullptr;
+    GameObject* o = getGame().findObject(backgroundId_);
+    return o && !o->isKilled() ? dynamic_cast<BackgroundBase*>(o) : nullptr;
 }
 
 float StageBase::random() { return static_cast<float>(random_->nextReal()); }

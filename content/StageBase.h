@@ -13,6 +13,7 @@
 
 namespace trenzel {
 
+class BackgroundBase;
 class UpdateMessage;
 
 class SceneBase;
@@ -38,7 +39,14 @@ public:
     int getSceneIndex() const { return sceneIndex_; }
     SceneBase* getScene() const { return scene_; }
 
+    // The background the stage made, which the end scene fades out. The game owns it and it
+    // destroys itself when faded, so the stage only remembers its id.
+    void setBackground(BackgroundBase* background);
+    // Null when the stage has none or it is gone.
+    BackgroundBase* getBackground();
+
 private:
+    unsigned backgroundId_ = 0;
     int frame_ = 0;
     int sceneIndex_ = 1;
     SceneBase* scene_ = nullptr;

@@ -5,6 +5,7 @@
 #include "content/stage1/Scene1.h"
 #include "content/stage1/Scene2.h"
 #include "content/stage1/Scene3.h"
+#include "render/Stage1Background.h"
 #include "world/IGame.h"
 
 namespace trenzel::stage1 {
@@ -13,6 +14,7 @@ Stage::Stage()
 {
     getGame().setCameraRange(vesk::vector4(0, 50, 0, 0), vesk::vector4(0, -50, 0, 0));
     music_ = playStageMusic("stage1.ogg");
+    setBackground(new Background);
 }
 
 SceneBase* Stage::createScene(int index)

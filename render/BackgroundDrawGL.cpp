@@ -1,0 +1,60 @@
+// The GL side of the stage backgrounds. Nothing here runs in the game's step, and without a GL
+// context (headless) nothing draws.
+
+#include <GL/glew.h>
+
+#include "render/BackgroundBase.h"
+#include "render/Stage1Background.h"
+#include "vesk/MatrixSaver.h"
+#include "vesk/ScreenMatrix.h"
+#include "world/Services.h"
+
+namespace trenzel {
+
+void BackgroundBase::drawFadeOverlay()
+{
+    const float alpha = getFadeAlpha();
+    if (alpha <= 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, alpha);
+    {
+        vesk::ScreenMatrix screen(static_cast<float>(vesk::screenWidth), static_cast<float>(vesk::screenHeight));
+        vesk::drawScreenRect(vesk::vector2(0, 0), vesk::vector2(1, 1),
+                             vesk::vector2(static_cast<float>(vesk::screenWidth), static_cast<float>(vesk::screenHeight)),
+                             vesk::vector2(0, 0));
+    }
+    glPopAttrib();
+    glColor4f(1, 1, 1, 1);
+}
+
+namespace stage1 {
+
+void Background::draw()
+{
+    if (!Services::hasGraphics())
+        return;
+    placeCamera();
+    {
+        vesk::ModelviewMatrixSaver modelview;
+        vesk::ProjectionMatrixSaver projection;
+        camera_.apply();
+        fog_.enable();
+        material_.apply();
+        for (const vesk::Ref<Block>& block : blocks_)
+            block->draw();
+        // What every other lit object expects to find.
+        vesk::Material().apply();
+        fog_.disable();
+    }
+    drawFadeOverlay();
+    // The play field is drawn over the background, never into it.
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+} // namespace stage1
+
+} // namespace trenzel

@@ -31,7 +31,8 @@ void drawBurners(const std::vector<Burner>& burners)
     for (const Burner& b : burners) {
         vesk::matrix44 m = vesk::translationMatrix(b.position.x, b.position.y, b.position.z);
         m.multiply(billboard);
-        m.scale(b.size, b.size, b.size);
+        // The batch's squares are one unit across.
+        m.scale(2 * b.size, 2 * b.size, 2 * b.size);
         matrices.insert(matrices.end(), m.data(), m.data() + 16);
     }
     // Opaque white whatever colour was left current.

@@ -10,13 +10,14 @@
 
 namespace trenzel {
 
-// One flame: its centre in world coordinates and the length of its square's side.
+// One flame: its centre in world coordinates and its size, half the side of its square (as
+// every camera-facing sprite of the ship and the weapons is sized).
 struct Burner {
     vesk::vector4 position;
     float size;
 };
 
-// The flickering side length base + swing × sin(frame × degreesPerFrame).
+// The flickering size base + swing × sin(frame × degreesPerFrame).
 float burnerSize(float base, float swing, int frame, float degreesPerFrame);
 // A flame at the point of the owner's frame (owner is the owner's world matrix).
 Burner burnerAt(const vesk::matrix44& owner, const vesk::vector4& local, float size);

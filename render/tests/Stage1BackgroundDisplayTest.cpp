@@ -48,6 +48,15 @@ double litShare(const vesk::Bitmap& picture, unsigned x0 = 0, unsigned y0 = 0, u
     return static_cast<double>(lit) / ((x1 - x0) * (y1 - y0));
 }
 
+double meanGrey(const vesk::Bitmap& picture)
+{
+    double sum = 0;
+    for (unsigned y = 0; y < 480; ++y)
+        for (unsigned x = 0; x < 640; ++x)
+            sum += grey(picture(x, y));
+    return sum / (640.0 * 480.0);
+}
+
 template <class T>
 T* findObject(Game& game)
 {
@@ -131,9 +140,13 @@ TEST_F(Stage1BackgroundDisplay, BlackWhenMadeLitOnceFadedInBlackAgainWhenFadedOu
     EXPECT_GT(litShare(lit, 0, 0, 640, 240), 0.05);
     EXPECT_GT(litShare(lit, 0, 240, 640, 480), 0.05);
 
+    // The slabs come round every 480 frames: half way through a fade that starts 240 frames
+    // before that, the same picture at half its brightness.
+    steps(239);
     background->fadeOut();
     steps(240);
-    EXPECT_LT(litShare(draw()), litShare(lit));
+    const vesk::Bitmap half = draw();
+    EXPECT_NEAR(meanGrey(half), meanGrey(lit) / 2, meanGrey(lit) * 0.05);
     steps(245);
     EXPECT_EQ(findObject<stage1::Background>(*scene().game_), nullptr);
     EXPECT_LT(litShare(draw()), 0.001);

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/ContinuePanel.h"
 #include "app/GamePanel.h"
 #include "app/Screens.h"
 #include "app/tests/GameMedia.h"
 #include "input/ReplayRecord.h"
+#include "sgui/Button.h"
 #include "world/FastForward.h"
 #include "world/Game.h"
 
@@ -65,24 +67,30 @@ void EightTimesReplay(benchmark::State& state)
 
     std::vector<double> millis;
     long steps = 0;
+    int lastFrame = 0;
     for (auto _ : state) {
         App* app = new App(0, nullptr);
         Game::setControlsReader(middleHeld);
         playRecord("pace.dat");
         for (int i = 0; i < 100 && !screens().game; ++i)
             app->processEvents();
-        while (screens().game) {
+        // Every update while the game is on screen, the fade back to the title included.
+        for (int i = 0; i < 100000 && screens().game; ++i) {
             Game* game = screens().game->getGame();
             const int frame = game->getFrame();
+            // The viewer takes every continue, as the player who made the record did.
+            if (screens().continueScreen)
+                if (auto* button = dynamic_cast<sgui::Button*>(screens().continueScreen->findChild(174)))
+                    button->click();
             const auto t0 = std::chrono::steady_clock::now();
             app->processEvents();
             app->draw();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
-            // The fade back to the title runs no steps: it is not part of the replay's pace.
-            if (!screens().game || screens().game->getGame() != game || game->getFrame() == frame)
-                break;
-            steps += game->getFrame() - frame;
+            if (screens().game && screens().game->getGame() == game) {
+                steps += game->getFrame() - frame;
+                lastFrame = game->getFrame();
+            }
             millis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         delete app;
@@ -105,6 +113,7 @@ void EightTimesReplay(benchmark::State& state)
     const auto late = std::count_if(millis.begin(), millis.end(), [&](double m) { return m > period; });
     state.counters["updates"] = static_cast<double>(millis.size());
     state.counters["steps"] = static_cast<double>(steps);
+    state.counters["last_frame"] = lastFrame;
     state.counters["steps_per_s"] = steps / (total / 1000.0);
     state.counters["updates_per_s"] = millis.size() / (total / 1000.0);
     state.counters["ms_mean"] = total / millis.size();

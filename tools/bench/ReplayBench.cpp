@@ -50,6 +50,7 @@ void verifyReplay(benchmark::State& state)
             const unsigned idBase = Object::getLastId();
             Game game(settings, &hooks);
             while (!screens.ended_) {
+                hooks.beforeStep(game);
                 game.step();
                 ++steps;
                 fold ^= headless::hashState(game, idBase);

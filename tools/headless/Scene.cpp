@@ -174,10 +174,18 @@ void Hooks::createStage(Game& game, int stage)
     event(line);
 }
 
-void Hooks::openContinueScreen(Game& game)
+void Hooks::openContinueScreen(Game&)
 {
     event("continue");
-    game.spawnPlayer(0);
+    continueTaken_ = true;
+}
+
+void Hooks::beforeStep(Game& game)
+{
+    if (continueTaken_) {
+        continueTaken_ = false;
+        game.spawnPlayer(0);
+    }
 }
 
 void Hooks::showGameOver(Game&) { event("game over"); }

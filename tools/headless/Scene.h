@@ -88,8 +88,11 @@ public:
     // The bloom object too, as the windowed game makes it (it draws nothing here).
     void createBloom(Game& game) override;
     void createStage(Game& game, int stage) override;
-    // There is nobody to ask: the ship comes back at once.
+    // There is nobody to ask: the continue is taken, and the ship comes back before the next
+    // step, as it does when a player clicks "continue" in the windowed game.
     void openContinueScreen(Game& game) override;
+    // Call before every step.
+    void beforeStep(Game& game);
     void showGameOver(Game& game) override;
     void showStageResult(Game& game, int bossTime, int maxCombo, float stageScore) override;
     void openEnding(Game& game) override;
@@ -103,6 +106,7 @@ public:
     }
 
 private:
+    bool continueTaken_ = false;
     bool realStages_ = false;
     int firstScene_ = 1;
     int population_;

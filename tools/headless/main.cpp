@@ -415,6 +415,7 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
                 if (run.net->hasEnded())
                     break;
             }
+            hooks.beforeStep(game);
             game.step();
             ++run.steps;
             if (o.traceWords && print)

@@ -1,27 +1,32 @@
 // The windowed game computes the same frames as the headless runner: a live stage 1 game played
 // by the runner is recorded, and its record replayed by the real application (screens, game
-// panel, post effects, drawing) must give the runner's state hash at every frame, with one and
-// with eight collision threads. TRENZEL_TEST_DISPLAY
+// panel, post effects, drawing) must give the runner's state hash at every frame it shows, with
+// one and with eight collision threads, and through a continue the viewer takes at 8 steps an
+// update. TRENZEL_TEST_DISPLAY
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/ContinuePanel.h"
 #include "app/GamePanel.h"
 #include "app/Screens.h"
 #include "app/tests/GameMedia.h"
 #include "input/ReplayRecord.h"
+#include "sgui/Button.h"
 #include "sgui/Clock.h"
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "tools/headless/StateHash.h"
 #include "vesk/tests/RunProgram.h"
+#include "world/FastForward.h"
 #include "world/Game.h"
 
 extern "C" const char* __asan_default_options()
@@ -48,7 +53,27 @@ std::map<int, std::uint64_t> hashesOf(const std::string& out)
     return hashes;
 }
 
-class WindowedReplay : public testing::TestWithParam<int> {
+FastForwardControls middleHeld()
+{
+    FastForwardControls held;
+    held.pointerMiddle = true;
+    return held;
+}
+
+struct Case {
+    const char* input; // under tools/headless
+    int steps;         // of the live game
+    int threads;
+    bool fast;         // 8 steps an update
+    int continues;     // the live game's continues, all taken
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c)
+{
+    return out << c.input << " threads " << c.threads << (c.fast ? " fast" : "");
+}
+
+class WindowedReplay : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
@@ -63,32 +88,54 @@ protected:
     }
     void TearDown() override
     {
+        delete app_;
+        Game::setControlsReader(nullptr);
         sgui::setTickSource(nullptr);
         fs::current_path(before_);
         fs::remove_all(dir_);
     }
 
+    App* app_ = nullptr;
     std::uint32_t ticks_ = 1000;
     fs::path dir_;
     fs::path before_;
 };
 
-TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashEveryFrame)
+TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashes)
 {
+    const Case c = GetParam();
     const vesk::test::ProgramResult live =
-        vesk::test::runProgram(TRENZEL_BINARY_DIR "/bin/trenzel_headless --stage 1 --every 1 --input " TRENZEL_SOURCE_DIR
-                               "/tools/headless/replays/solo.txt --record record/live.dat");
+        vesk::test::runProgram(std::string(TRENZEL_BINARY_DIR "/bin/trenzel_headless --stage 1 --every 1 --steps ") +
+                               std::to_string(c.steps) + " --input " TRENZEL_SOURCE_DIR "/tools/headless/" + c.input +
+                               " --record record/live.dat");
     ASSERT_EQ(live.status, 0) << live.err;
     const std::map<int, std::uint64_t> expected = hashesOf(live.out);
-    ASSERT_GT(expected.size(), 500u);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.steps));
+    int continues = 0;
+    for (std::size_t at = 0; (at = live.out.find(" continue\n", at)) != std::string::npos; ++at)
+        ++continues;
+    ASSERT_EQ(continues, c.continues);
 
-    std::ofstream("config") << "thread=" << GetParam() << "\n";
-    App* app = new App(0, nullptr);
+    std::ofstream("config") << "thread=" << c.threads << "\n";
+    app_ = new App(0, nullptr);
+    App* app = app_;
     playRecord("live.dat");
+    if (c.fast)
+        Game::setControlsReader(middleHeld);
+    const int stride = c.fast ? 8 : 1;
     int compared = 0;
+    int taken = 0;
+    ContinuePanel* answered = nullptr;
     int lastFrame = -1;
-    for (int i = 0; i < 2000 && compared < static_cast<int>(expected.size()); ++i) {
+    for (int i = 0; i < 3000 && lastFrame < c.steps - stride; ++i) {
         ticks_ += 17;
+        // Each continue screen once: it closes over a few updates.
+        if (screens().continueScreen && screens().continueScreen != answered)
+            if (auto* button = dynamic_cast<sgui::Button*>(screens().continueScreen->findChild(174))) {
+                button->click();
+                answered = screens().continueScreen;
+                ++taken;
+            }
         app->processEvents();
         app->draw();
         if (!screens().game)
@@ -96,20 +143,28 @@ TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashEveryFrame)
         Game& game = *screens().game->getGame();
         if (game.getFrame() == lastFrame)
             continue;
-        // One step an update: nothing holds a fast-forward control here.
-        ASSERT_EQ(game.getFrame(), lastFrame < 0 ? game.getFrame() : lastFrame + 1);
+        // Fewer only where the continue screen stopped the update's steps.
+        ASSERT_TRUE(lastFrame < 0 || (game.getFrame() > lastFrame && game.getFrame() <= lastFrame + stride))
+            << game.getFrame();
         lastFrame = game.getFrame();
-        const auto want = expected.find(lastFrame);
-        if (want == expected.end())
+        if (lastFrame == 0)
             continue;
+        const auto want = expected.find(lastFrame);
+        ASSERT_NE(want, expected.end()) << lastFrame;
         ASSERT_EQ(headless::hashState(game, game.getIdBase()), want->second) << "frame " << lastFrame;
         ++compared;
     }
-    delete app;
-    EXPECT_EQ(compared, static_cast<int>(expected.size()));
+    delete app_;
+    app_ = nullptr;
+    EXPECT_GE(compared, c.steps / stride - 2);
+    EXPECT_EQ(taken, c.continues);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, WindowedReplay, testing::Values(1, 8));
+// The first death of the stage 1 input is answered by a continue at step 6553.
+INSTANTIATE_TEST_SUITE_P(Games, WindowedReplay,
+                         testing::Values(Case{"replays/solo.txt", 600, 1, false, 0},
+                                         Case{"replays/solo.txt", 600, 8, false, 0},
+                                         Case{"inputs/stage1.txt", 6700, 1, true, 1}));
 
 } // namespace
 } // namespace trenzel

@@ -16,4 +16,4 @@ echo "== record of $input: $(stat -c %s "$record") bytes"
 echo "== headless verifier (every frame hashed twice, 1 collision thread)"
 "$bin/trenzel_headless" --stage 1 --replay "$record" --verify --every 100000000 | grep -E "^(final|verify|time)"
 echo "== windowed replay at 8 steps per update"
-TRENZEL_PACE_RECORD=$record "$root/tools/with-xvfb.sh" "$root/build/bench/bench/ReplayPaceBench" 2>&1 | sed -n '/^-----/,$p'
+TRENZEL_PACE_RECORD=$record "$root/tools/with-xvfb.sh" "$root/build/bench/bench/ReplayPaceBench" 2>&1 | grep -aE '^(EightTimes|Benchmark|-----)'

@@ -1,8 +1,10 @@
 // Whether an 8× replay keeps its pace in the windowed game: a record played by the real
 // application (screens, game panel, post effects, the whole draw and the buffer swap) with the
 // middle button held, so that every update runs 8 steps. The loop is not paced: each update and
-// its draw are timed back to back, and the pace is kept while an update with its draw takes no
-// longer than a 60th of a second. Needs a display; the record comes from TRENZEL_PACE_RECORD
+// its draw are timed back to back. The paced loop waits out the rest of a 60th of a second after
+// a quick update and never catches up after a late one, so "pace" is the share of real 8× speed
+// that the game would keep: the updates over the sum of max(1/60 s, each update's time). With
+// 1, 4 and 8 collision threads. Needs a display; the record comes from TRENZEL_PACE_RECORD
 // (default: a checked-in replay). One command records stage 1 and runs it:
 //     tools/replay-pace.sh [BUILD_DIR]
 
@@ -64,10 +66,13 @@ void EightTimesReplay(benchmark::State& state)
     test::linkGameMedia(dir);
     fs::create_directory("record");
     fs::copy_file(source, "record/pace.dat");
+    // The "thread" setting; Mesa's software renderer competes for the same processors.
+    std::ofstream("config") << "thread=" << state.range(0) << "\n";
 
     std::vector<double> millis;
     long steps = 0;
     int lastFrame = 0;
+    double stepMillis = 0;
     for (auto _ : state) {
         App* app = new App(0, nullptr);
         Game::setControlsReader(middleHeld);
@@ -84,9 +89,11 @@ void EightTimesReplay(benchmark::State& state)
                     button->click();
             const auto t0 = std::chrono::steady_clock::now();
             app->processEvents();
+            const auto stepped = std::chrono::steady_clock::now();
             app->draw();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
+            stepMillis += std::chrono::duration<double, std::milli>(stepped - t0).count();
             if (screens().game && screens().game->getGame() == game) {
                 steps += game->getFrame() - frame;
                 lastFrame = game->getFrame();
@@ -110,6 +117,9 @@ void EightTimesReplay(benchmark::State& state)
     std::sort(sorted.begin(), sorted.end());
     auto percentile = [&](double p) { return sorted[static_cast<std::size_t>(p * (sorted.size() - 1))]; };
     const double period = 1000.0 / 60.0;
+    double paced = 0;
+    for (double m : millis)
+        paced += std::max(m, period);
     const auto late = std::count_if(millis.begin(), millis.end(), [&](double m) { return m > period; });
     state.counters["updates"] = static_cast<double>(millis.size());
     state.counters["steps"] = static_cast<double>(steps);
@@ -117,13 +127,16 @@ void EightTimesReplay(benchmark::State& state)
     state.counters["steps_per_s"] = steps / (total / 1000.0);
     state.counters["updates_per_s"] = millis.size() / (total / 1000.0);
     state.counters["ms_mean"] = total / millis.size();
+    // Of which the update with its steps; the rest is the draw.
+    state.counters["ms_mean_steps"] = stepMillis / millis.size();
     state.counters["ms_p50"] = percentile(0.50);
     state.counters["ms_p95"] = percentile(0.95);
     state.counters["ms_p99"] = percentile(0.99);
     state.counters["ms_max"] = sorted.back();
+    state.counters["pace"] = millis.size() * period / paced;
     state.counters["late_pct"] = 100.0 * static_cast<double>(late) / millis.size();
 }
-BENCHMARK(EightTimesReplay)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(EightTimesReplay)->ArgName("thread")->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace trenzel

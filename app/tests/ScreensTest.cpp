@@ -2,6 +2,7 @@
 // display. TRENZEL_TEST_DISPLAY
 
 #include "app/App.h"
+#include "app/tests/AppFixture.h"
 #include "app/tests/GameMedia.h"
 #include "app/ContinuePanel.h"
 #include "app/EndingWindow.h"
@@ -64,101 +65,13 @@ public:
 
 // An application in a fresh working directory with the game's media and the given "config".
 // The toolkit's clock is the test's.
-class ScreensTest : public testing::Test {
+class ScreensTest : public test::AppFixture {
 protected:
-    void SetUp() override { sgui::setTickSource([this] { return ticks_; }); }
-
-    void start(const std::string& settings = "shader=0\n")
-    {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-screens-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(dir_);
-        test::linkGameMedia(dir_);
-        std::ofstream("config") << settings;
-        app_ = new App(0, nullptr);
-    }
-
     void TearDown() override
     {
-        Services::setGameHooks(nullptr);
-        delete app_;
-        sgui::setTickSource(nullptr);
+        AppFixture::TearDown();
         setDialogOpener(DialogSlot::Config, nullptr);
         setReplayLoader(nullptr);
-        if (!dir_.empty()) {
-            fs::current_path(before_);
-            fs::remove_all(dir_);
-        }
-    }
-
-    // Ends the application as the program does; answers "config" as it was written.
-    std::string quit()
-    {
-        delete app_;
-        app_ = nullptr;
-        std::ifstream in(dir_ / "config");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    void update(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            app_->processEvents();
-    }
-
-    // Updates until the condition holds, at most `limit` times; answers how many it took.
-    template <class F>
-    int updateUntil(F condition, int limit = 400)
-    {
-        for (int i = 1; i <= limit; ++i) {
-            update();
-            if (condition())
-                return i;
-        }
-        return -1;
-    }
-
-    static void push(Uint8 type, SDLKey key)
-    {
-        SDL_Event event = {};
-        event.type = type;
-        event.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
-
-    void tap(SDLKey key)
-    {
-        push(SDL_KEYDOWN, key);
-        push(SDL_KEYUP, key);
-        update();
-    }
-
-    // A key held and let go as the devices read it: one update down, then the updates that the
-    // cursor's pointer press and release need.
-    void hold(SDLKey key)
-    {
-        SDL_GetKeyState(nullptr)[key] = 1;
-        update();
-        SDL_GetKeyState(nullptr)[key] = 0;
-        update(3);
-    }
-
-    static void click(sgui::Window* panel, int id)
-    {
-        ASSERT_NE(panel, nullptr);
-        auto* button = dynamic_cast<sgui::Button*>(panel->findChild(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-    }
-
-    // A game started as the start dialog starts it, once the fade is over.
-    void enterGame()
-    {
-        startGame(GameSettings());
-        ASSERT_GT(updateUntil([] { return screens().game != nullptr; }), 0);
-        update();
     }
 
     static const sgui::Window* caption(const sgui::Window* panel, const std::wstring& text)
@@ -171,10 +84,6 @@ protected:
 
     // Outlives the games of the test.
     CountingHooks hooks_;
-    App* app_ = nullptr;
-    std::uint32_t ticks_ = 1000;
-    fs::path dir_;
-    fs::path before_;
 };
 
 TEST_F(ScreensTest, StartsIntoTheTitleWithItsServicesInPlace)

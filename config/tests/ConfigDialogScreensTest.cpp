@@ -12,6 +12,7 @@
 #include "app/Selecter.h"
 #include "app/TitlePanel.h"
 #include "app/View.h"
+#include "app/tests/AppFixture.h"
 #include "app/tests/GameMedia.h"
 #include "config/Config.h"
 #include "config/ConfigDialog.h"
@@ -59,92 +60,15 @@ public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return nullptr; }
 };
 
-class ConfigDialogScreensTest : public testing::Test {
+class ConfigDialogScreensTest : public test::AppFixture {
 protected:
-    void SetUp() override { sgui::setTickSource([this] { return ticks_; }); }
+    void start(const std::string& settings = "shader=0\nshow_fps=0\nshow_obj=0\n") { AppFixture::start(settings); }
 
-    void start(const std::string& settings = "shader=0\nshow_fps=0\nshow_obj=0\n")
-    {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-configdialog-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(dir_);
-        test::linkGameMedia(dir_);
-        std::ofstream("config") << settings;
-        app_ = new App(0, nullptr);
-    }
-
-    void TearDown() override
-    {
-        Services::setGameHooks(nullptr);
-        delete app_;
-        sgui::setTickSource(nullptr);
-        if (!dir_.empty()) {
-            fs::current_path(before_);
-            fs::remove_all(dir_);
-        }
-    }
-
-    // Ends the application as the program does; answers "config" as it was written.
-    std::string quit()
-    {
-        delete app_;
-        app_ = nullptr;
-        std::ifstream in(dir_ / "config");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    void update(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            app_->processEvents();
-    }
-
-    template <class F>
-    int updateUntil(F condition, int limit = 400)
-    {
-        for (int i = 1; i <= limit; ++i) {
-            update();
-            if (condition())
-                return i;
-        }
-        return -1;
-    }
-
-    static void push(Uint8 type, SDLKey key, Uint16 unicode = 0)
-    {
-        SDL_Event event = {};
-        event.type = type;
-        event.key.keysym.sym = key;
-        event.key.keysym.unicode = unicode;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
-
-    void tap(SDLKey key, Uint16 unicode = 0)
-    {
-        push(SDL_KEYDOWN, key, unicode);
-        push(SDL_KEYUP, key, unicode);
-        update();
-    }
-
-    // A key held and let go as the devices read it (the menu cursor reads the key state).
     void hold(SDLKey key)
     {
-        SDL_GetKeyState(nullptr)[key] = 1;
-        update();
-        SDL_GetKeyState(nullptr)[key] = 0;
-        update(3);
+        AppFixture::hold(key);
         // Never a double click on a list.
         ticks_ += 1000;
-    }
-
-    static void click(sgui::Window* panel, int id)
-    {
-        ASSERT_NE(panel, nullptr);
-        auto* button = dynamic_cast<sgui::Button*>(panel->findChild(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
     }
 
     // Moves the menu cursor with one arrow key until `target` is selected; false when it never
@@ -177,18 +101,7 @@ protected:
         return frame;
     }
 
-    void enterGame()
-    {
-        startGame(GameSettings());
-        ASSERT_GT(updateUntil([] { return screens().game != nullptr; }), 0);
-        update();
-    }
-
     ShiplessHooks hooks_;
-    App* app_ = nullptr;
-    std::uint32_t ticks_ = 1000;
-    fs::path dir_;
-    fs::path before_;
 };
 
 TEST_F(ConfigDialogScreensTest, OpensFromTheTitleThePauseAndTheContinueScreen)

@@ -6,7 +6,7 @@
 // that the game would keep: the updates over the sum of max(1/60 s, each update's time). With
 // 1, 4 and 8 collision threads. Needs a display; the record comes from TRENZEL_PACE_RECORD
 // (default: a checked-in replay). One command records stage 1 and runs it:
-//     tools/replay-pace.sh [BUILD_DIR]
+//     tools/replay-pace.sh [INPUT_FILE]
 
 #include <benchmark/benchmark.h>
 

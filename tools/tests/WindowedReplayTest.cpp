@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -19,10 +18,9 @@
 #include "app/ContinuePanel.h"
 #include "app/GamePanel.h"
 #include "app/Screens.h"
-#include "app/tests/GameMedia.h"
+#include "app/tests/AppFixture.h"
 #include "input/ReplayRecord.h"
 #include "sgui/Button.h"
-#include "sgui/Clock.h"
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "tools/headless/StateHash.h"
 #include "vesk/tests/RunProgram.h"
@@ -73,37 +71,20 @@ std::ostream& operator<<(std::ostream& out, const Case& c)
     return out << c.input << " threads " << c.threads << (c.fast ? " fast" : "");
 }
 
-class WindowedReplay : public testing::TestWithParam<Case> {
+class WindowedReplay : public test::AppFixture, public testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override
-    {
-        sgui::setTickSource([this] { return ticks_; });
-        std::string pattern = (fs::temp_directory_path() / "trenzel-windowed-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(dir_);
-        test::linkGameMedia(dir_);
-        fs::create_directory("record");
-    }
     void TearDown() override
     {
-        delete app_;
+        AppFixture::TearDown();
         Game::setControlsReader(nullptr);
-        sgui::setTickSource(nullptr);
-        fs::current_path(before_);
-        fs::remove_all(dir_);
     }
-
-    App* app_ = nullptr;
-    std::uint32_t ticks_ = 1000;
-    fs::path dir_;
-    fs::path before_;
 };
 
 TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashes)
 {
     const Case c = GetParam();
+    start("thread=" + std::to_string(c.threads) + "\n");
+    fs::create_directory("record");
     const vesk::test::ProgramResult live =
         vesk::test::runProgram(std::string(TRENZEL_BINARY_DIR "/bin/trenzel_headless --stage 1 --every 1 --steps ") +
                                std::to_string(c.steps) + " --input " TRENZEL_SOURCE_DIR "/tools/headless/" + c.input +
@@ -116,8 +97,6 @@ TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashes)
         ++continues;
     ASSERT_EQ(continues, c.continues);
 
-    std::ofstream("config") << "thread=" << c.threads << "\n";
-    app_ = new App(0, nullptr);
     App* app = app_;
     playRecord("live.dat");
     if (c.fast)

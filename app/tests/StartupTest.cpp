@@ -70,7 +70,7 @@ public:
         char* argv[] = {path.data(), const_cast<char*>(seconds), nullptr};
         if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
             pid_ = 0;
-        // Logs the end before reaping: until then the process still shows in the process list.
+        // Logs the end once the process has ended, then reaps it.
         reaper_ = std::thread([this] {
             siginfo_t info;
             if (pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) == 0)
@@ -85,6 +85,21 @@ public:
         reaper_.join();
     }
     bool started() const { return pid_ > 0; }
+    // Ended, reaped or not: the process list stops showing a process the moment it becomes a
+    // zombie, which can be before the reaper has logged its end.
+    bool exited()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (const std::string& e : events_)
+                if (e == "ended")
+                    return true;
+        }
+        siginfo_t info = {};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+            return true; // reaped already
+        return info.si_pid == pid_;
+    }
     void stop()
     {
         if (pid_ > 0)
@@ -128,15 +143,7 @@ TEST_P(WaitForCompanion, StartsOnlyAfterTheCompanionEnded)
     ASSERT_TRUE(companion.events().empty()) << "the companion ended before it was seen";
 
     prepareStartIn(dir);
-    companion.log("started");
-    companion.stop();
-    while (companion.events().size() < 2)
-        vesk::sleepMilliseconds(1);
-
-    const std::vector<std::string> expected =
-        c.waitedFor ? std::vector<std::string>{"ended", "started"}
-                    : std::vector<std::string>{"started", "ended"};
-    EXPECT_EQ(companion.events(), expected);
+    EXPECT_EQ(companion.exited(), c.waitedFor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WaitForCompanion,

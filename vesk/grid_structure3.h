@@ -162,6 +162,19 @@ public:
                 }
     }
 
+    // Whether the two boxes' ranges cover the same cells of the grid (both none counts).
+    bool sameCells(const Box& a, const Box& b) const
+    {
+        CellIndex fa, ta, fb, tb;
+        range(a, fa, ta);
+        range(b, fb, tb);
+        const bool emptyA = fa.x > ta.x || fa.y > ta.y || fa.z > ta.z;
+        const bool emptyB = fb.x > tb.x || fb.y > tb.y || fb.z > tb.z;
+        if (emptyA || emptyB)
+            return emptyA == emptyB;
+        return fa.x == fb.x && fa.y == fb.y && fa.z == fb.z && ta.x == tb.x && ta.y == tb.y && ta.z == tb.z;
+    }
+
     // Gives a thread its own iterator; registering twice changes nothing.
     void registerThread(ThreadId id) { iterators_.emplace(id, Iterator()); }
     bool isRegistered(ThreadId id) const { return iterators_.count(id) != 0; }

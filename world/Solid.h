@@ -1,6 +1,7 @@
 #pragma once
 // A game object with a body that collides with other solids.
 
+#include "vesk/Box.h"
 #include "world/GameObject.h"
 
 namespace vesk {
@@ -33,7 +34,13 @@ public:
     virtual void setGroup(unsigned group);
 
 private:
+    friend class World;
+
     unsigned group_;
+    // The world's: the box this solid was entered into the grid with, so that it leaves exactly
+    // the cells it is in even if its model changed meanwhile.
+    vesk::Box gridBox_;
+    bool inGrid_ = false;
 };
 
 } // namespace trenzel

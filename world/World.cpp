@@ -91,9 +91,10 @@ const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsig
         throw std::runtime_error("World::getSolidsNear()");
     std::vector<Lane::Candidate>& candidates = lane->second->candidates;
     candidates.clear();
-    grid_.forEach(box, [&candidates, id](GameObject* o) {
+    const GameObject* updating = updating_;
+    grid_.forEach(box, [&candidates, id, updating](GameObject* o) {
         const unsigned oid = o->getId();
-        if (oid > id)
+        if (oid > id && o != updating)
             candidates.push_back({oid, o});
     });
     // An object sits in every cell its box touches; sorting first makes the copies neighbours.
@@ -164,31 +165,46 @@ void World::queueMerged()
     merged_.clear();
 }
 
-void World::insertIntoGrid(Solid* solid)
+void World::placeInGrid(Solid* solid)
 {
     vesk::ICollisionModel* model = solid->getCollisionModel();
     if (!model) {
+        removeFromGrid(solid);
         solidCells_.push_back(0);
         return;
     }
     const vesk::Box& box = model->getBoundingBox();
-    grid_.insert(solid, box);
-    gridBoxes_[solid->getId()] = box;
+    if (!solid->inGrid_) {
+        grid_.insert(solid, box);
+        solid->inGrid_ = true;
+    } else if (!grid_.sameCells(solid->gridBox_, box)) {
+        grid_.remove(solid, solid->gridBox_);
+        grid_.insert(solid, box);
+    }
+    solid->gridBox_ = box;
     solidCells_.push_back(cellKey(grid_, box));
 }
 
 void World::removeFromGrid(Solid* solid)
 {
-    auto it = gridBoxes_.find(solid->getId());
-    if (it == gridBoxes_.end())
+    if (!solid->inGrid_)
         return;
-    grid_.remove(solid, it->second);
-    gridBoxes_.erase(it);
+    grid_.remove(solid, solid->gridBox_);
+    solid->inGrid_ = false;
 }
 
 void World::walkObjects()
 {
     using Clock = std::chrono::steady_clock;
+    auto timedGridWork = [this](auto&& work) {
+        if (!gridTime_) {
+            work();
+            return;
+        }
+        const Clock::time_point t = Clock::now();
+        work();
+        *gridTime_ += std::chrono::duration<double>(Clock::now() - t).count();
+    };
     IMessageServer* server = getMessageServer();
     solids_.clear();
     solidCells_.clear();
@@ -208,30 +224,27 @@ void World::walkObjects()
         walkedId_ = it->first;
         GameObject* o = it->second;
         Solid* solid = toSolid(o);
-        if (solid) {
-            if (gridTime_) {
-                const Clock::time_point t = Clock::now();
-                removeFromGrid(solid);
-                *gridTime_ += std::chrono::duration<double>(Clock::now() - t).count();
-            } else {
-                removeFromGrid(solid);
-            }
-        }
+        updating_ = solid;
         server->sendUpdate(nullptr, o);
-        o->processMessages();
+        try {
+            o->processMessages();
+        } catch (...) {
+            // As it would be between leaving its cells and coming back.
+            updating_ = nullptr;
+            if (solid)
+                removeFromGrid(solid);
+            throw;
+        }
+        updating_ = nullptr;
         if (o->isKilled()) {
+            if (solid)
+                timedGridWork([&] { removeFromGrid(solid); });
             dead_.push_back(o);
             it = objects_.erase(it);
             continue;
         }
         if (solid) {
-            if (gridTime_) {
-                const Clock::time_point t = Clock::now();
-                insertIntoGrid(solid);
-                *gridTime_ += std::chrono::duration<double>(Clock::now() - t).count();
-            } else {
-                insertIntoGrid(solid);
-            }
+            timedGridWork([&] { placeInGrid(solid); });
             solids_.push_back(solid);
         }
         ++it;
@@ -314,7 +327,6 @@ void World::finish()
     solids_.clear();
     solidCells_.clear();
     solidsFresh_ = false;
-    gridBoxes_.clear();
     grid_.setBounds(gridMinimum, gridMaximum);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "vesk/Box.h"
@@ -82,8 +81,9 @@ public:
     void setGridTime(double* seconds) { gridTime_ = seconds; }
 
 private:
-    // Enters the solid and notes its grid cell for the collision phase.
-    void insertIntoGrid(Solid* solid);
+    // After its update: moves the solid to the cells of its model's box (touching the grid only
+    // when they changed) and notes its cell for the collision phase.
+    void placeInGrid(Solid* solid);
     void removeFromGrid(Solid* solid);
     // Queues the messages of merged_ on their receivers and empties it.
     void queueMerged();
@@ -100,9 +100,10 @@ private:
     std::vector<GameObject*> dead_;
     std::vector<GameObject*> prevDead_;
     Grid grid_;
-    // The box each solid was entered with, so that it leaves exactly the cells it is in even if
-    // its model changed meanwhile.
-    std::unordered_map<unsigned, vesk::Box> gridBoxes_;
+    // The solid that is updating: it counts as out of the grid, as if it had left its cells
+    // before its update and came back after. Most solids stay in their cells from one step to
+    // the next, so that saves leaving and re-entering them.
+    Solid* updating_ = nullptr;
     // One query's buffers. Each thread's sit on cache lines of their own: threads write them on
     // every query, and sharing a line with another thread's would stall both.
     struct alignas(64) Lane {

@@ -67,9 +67,16 @@ void EightTimesReplay(benchmark::State& state)
     fs::create_directory("record");
     fs::copy_file(source, "record/pace.dat");
     // The "thread" setting; Mesa's software renderer competes for the same processors.
-    std::ofstream("config") << "thread=" << state.range(0) << "\n";
+    // TRENZEL_PACE_CONFIG adds lines, such as "noblur=1", to compare the draw's parts.
+    const char* extra = std::getenv("TRENZEL_PACE_CONFIG");
+    std::ofstream("config") << "thread=" << state.range(0) << "\n" << (extra ? extra : "") << "\n";
 
     std::vector<double> millis;
+    // TRENZEL_PACE_TRACE=FILE writes each update's frame, update and draw milliseconds.
+    const char* tracePath = std::getenv("TRENZEL_PACE_TRACE");
+    std::ofstream trace;
+    if (tracePath && *tracePath)
+        trace.open(tracePath);
     long steps = 0;
     int lastFrame = 0;
     double stepMillis = 0;
@@ -99,6 +106,9 @@ void EightTimesReplay(benchmark::State& state)
                 lastFrame = game->getFrame();
             }
             millis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (trace)
+                trace << frame << ' ' << std::chrono::duration<double, std::milli>(stepped - t0).count() << ' '
+                      << std::chrono::duration<double, std::milli>(t1 - stepped).count() << '\n';
         }
         delete app;
         Game::setControlsReader(nullptr);

@@ -111,6 +111,70 @@ TEST_F(CollisionTest, GridFollowsMovesAndForgetsTheKilled)
     EXPECT_EQ(world_->getSolidsNear(point(600, 0), 10, 0).size(), 0u);
 }
 
+// Looks around itself during its update, and can fail there.
+class Looker : public Ball {
+public:
+    using Ball::Ball;
+    void onUpdate(UpdateMessage* m) override
+    {
+        Ball::onUpdate(m);
+        seen_.clear();
+        for (GameObject* o : World::current()->getSolidsNear(position_, 50, 0))
+            seen_.push_back(o->getId());
+        if (fail_)
+            throw std::runtime_error("Looker::onUpdate()");
+    }
+    std::vector<unsigned> seen_;
+    bool fail_ = false;
+};
+
+TEST_F(CollisionTest, SolidIsOutOfTheGridWhileItUpdatesAndAfterItsUpdateFails)
+{
+    makeWorld();
+    Looker* looker = add(new Looker(point(10, 10), 5));
+    Ball* other = add(new Ball(point(20, 10), 5));
+    world_->walkObjects();
+    world_->walkObjects();
+    EXPECT_EQ(looker->seen_, (std::vector<unsigned>{other->getId()}));
+    EXPECT_EQ(world_->getSolidsNear(point(10, 10), 1, 0).size(), 2u);
+
+    looker->fail_ = true;
+    EXPECT_THROW(world_->walkObjects(), std::runtime_error);
+    EXPECT_EQ(ids(world_->getSolidsNear(point(10, 10), 1, 0)), (std::vector<unsigned>{other->getId()}));
+    looker->fail_ = false; // the world's end updates it once more
+}
+
+// The grid's cells are 30 wide from −1500, so x in [0, 30) is cell 50. A ball moving through small
+// steps, growing and leaving the grid must be found in exactly the cells its box covers.
+TEST_F(CollisionTest, GridKeepsEveryCellOfAMovingAndGrowingSolidExact)
+{
+    const struct {
+        float x, radius;
+    } path[] = {
+        {10, 5},    // cell 50
+        {20, 5},    // still cell 50
+        {28, 5},    // cells 50 and 51
+        {40, 5},    // cell 51
+        {40, 25},   // grown: cells 50 to 52
+        {-2000, 5}, // outside the grid
+        {10, 5},    // back in cell 50
+    };
+    makeWorld();
+    Ball* ball = add(new Ball(point(path[0].x, 10), path[0].radius));
+    for (const auto& at : path) {
+        ball->position_ = point(at.x, 10);
+        ball->model_.setRadius(at.radius);
+        world_->walkObjects();
+        for (int cell = 48; cell <= 54; ++cell) {
+            const float lo = 30.0f * static_cast<float>(cell - 50);
+            const bool covered = at.x + at.radius >= lo && at.x - at.radius < lo + 30.0f;
+            const vesk::Box probe(point(lo + 14, 11, 1), point(lo + 13, 9, -1));
+            EXPECT_EQ(world_->getSolidsNear(probe, 0).size(), covered ? 1u : 0u)
+                << "ball at " << at.x << " radius " << at.radius << ", cell " << cell;
+        }
+    }
+}
+
 // A sphere pushing into the +x face of an unrotated box, whoever is older and whoever is larger.
 struct FaceCase {
     const char* name;

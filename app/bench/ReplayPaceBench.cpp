@@ -4,7 +4,8 @@
 // its draw are timed back to back. The paced loop waits out the rest of a 60th of a second after
 // a quick update and never catches up after a late one, so "pace" is the share of real 8× speed
 // that the game would keep: the updates over the sum of max(1/60 s, each update's time). With
-// 1, 4 and 8 collision threads. Needs a display; the record comes from TRENZEL_PACE_RECORD
+// 1, 4 and 8 collision threads, and with the "30fps" option, whose loop runs two updates and one
+// draw each 30th of a second (then each timed iteration is that pair). Needs a display; the record comes from TRENZEL_PACE_RECORD
 // (default: a checked-in replay). One command records stage 1 and runs it:
 //     tools/replay-pace.sh [INPUT_FILE]
 
@@ -69,7 +70,9 @@ void EightTimesReplay(benchmark::State& state)
     // The "thread" setting; Mesa's software renderer competes for the same processors.
     // TRENZEL_PACE_CONFIG adds lines, such as "noblur=1", to compare the draw's parts.
     const char* extra = std::getenv("TRENZEL_PACE_CONFIG");
-    std::ofstream("config") << "thread=" << state.range(0) << "\n" << (extra ? extra : "") << "\n";
+    const bool fps30 = state.range(1) != 0;
+    std::ofstream("config") << "thread=" << state.range(0) << "\n30fps=" << fps30 << "\n" << (extra ? extra : "") << "\n";
+    const int updatesPerDraw = fps30 ? 2 : 1;
 
     std::vector<double> millis;
     // TRENZEL_PACE_TRACE=FILE writes each update's frame, update and draw milliseconds.
@@ -90,12 +93,14 @@ void EightTimesReplay(benchmark::State& state)
         for (int i = 0; i < 100000 && screens().game; ++i) {
             Game* game = screens().game->getGame();
             const int frame = game->getFrame();
-            // The viewer takes every continue, as the player who made the record did.
-            if (screens().continueScreen)
-                if (auto* button = dynamic_cast<sgui::Button*>(screens().continueScreen->findChild(174)))
-                    button->click();
             const auto t0 = std::chrono::steady_clock::now();
-            app->processEvents();
+            for (int u = 0; u < updatesPerDraw && screens().game; ++u) {
+                // The viewer takes every continue, as the player who made the record did.
+                if (screens().continueScreen)
+                    if (auto* button = dynamic_cast<sgui::Button*>(screens().continueScreen->findChild(174)))
+                        button->click();
+                app->processEvents();
+            }
             const auto stepped = std::chrono::steady_clock::now();
             app->draw();
             glFinish();
@@ -126,27 +131,33 @@ void EightTimesReplay(benchmark::State& state)
     std::vector<double> sorted = millis;
     std::sort(sorted.begin(), sorted.end());
     auto percentile = [&](double p) { return sorted[static_cast<std::size_t>(p * (sorted.size() - 1))]; };
-    const double period = 1000.0 / 60.0;
+    const double period = 1000.0 * updatesPerDraw / 60.0;
     double paced = 0;
     for (double m : millis)
         paced += std::max(m, period);
     const auto late = std::count_if(millis.begin(), millis.end(), [&](double m) { return m > period; });
-    state.counters["updates"] = static_cast<double>(millis.size());
+    state.counters["draws"] = static_cast<double>(millis.size());
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["last_frame"] = lastFrame;
     state.counters["steps_per_s"] = steps / (total / 1000.0);
-    state.counters["updates_per_s"] = millis.size() / (total / 1000.0);
+    state.counters["draws_per_s"] = millis.size() / (total / 1000.0);
     state.counters["ms_mean"] = total / millis.size();
-    // Of which the update with its steps; the rest is the draw.
+    // Of which the updates with their steps; the rest is the draw.
     state.counters["ms_mean_steps"] = stepMillis / millis.size();
     state.counters["ms_p50"] = percentile(0.50);
     state.counters["ms_p95"] = percentile(0.95);
     state.counters["ms_p99"] = percentile(0.99);
     state.counters["ms_max"] = sorted.back();
     state.counters["pace"] = millis.size() * period / paced;
+    // What the paced loop would play: 480 at full 8× speed.
+    state.counters["paced_steps_per_s"] = steps / (paced / 1000.0);
     state.counters["late_pct"] = 100.0 * static_cast<double>(late) / millis.size();
 }
-BENCHMARK(EightTimesReplay)->ArgName("thread")->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(EightTimesReplay)
+    ->ArgNames({"thread", "30fps"})
+    ->ArgsProduct({{1, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace trenzel

@@ -10,6 +10,7 @@
 #include "sgui/App.h"
 #include "sgui/Drawing.h"
 #include "sgui/Font.h"
+#include "world/Game.h"
 #include "world/Services.h"
 
 namespace trenzel {
@@ -43,8 +44,10 @@ void BossBase::draw()
     const std::string text(seconds);
     sgui::setColor(sgui::Color(1, 1, 1, 1));
     sgui::App* app = sgui::App::instance();
+    // A replay shows its position at the top centre; the seconds then go under the bars.
+    const float top = Game::getReplayClient() ? 30.0f : 2.0f;
     sgui::drawText(app ? app->getDefaultFont() : nullptr, std::wstring(text.begin(), text.end()),
-                   sgui::Rect(640, 0, 2, 20), sgui::ALIGN_HCENTER | sgui::ALIGN_TOP);
+                   sgui::Rect(640, 0, top, top + 18.0f), sgui::ALIGN_HCENTER | sgui::ALIGN_TOP);
     drawBar(25, 575, 22, 27, vesk::vector4(0, 0, 0, 0.5f));
     const float life = getCoreLife() > 0.0f ? getCoreLife() : 0.0f;
     drawBar(25, 25 + 550 * life / maxLife_, 23, 26, coreBar_.get());

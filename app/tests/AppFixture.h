@@ -60,13 +60,17 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // One update; fixtures whose clock runs with the updates override it.
+    virtual void updateOnce() { app_->processEvents(); }
+
     void update(int n = 1)
     {
         for (int i = 0; i < n; ++i)
-            app_->processEvents();
+            updateOnce();
     }
 
     // Updates until the condition holds, at most `limit` times; answers how many it took.
+    // Between updates it waits `untilPauseMs_`, for threads that answer beside the application.
     template <class F>
     int updateUntil(F condition, int limit = 400)
     {
@@ -74,6 +78,8 @@ protected:
             update();
             if (condition())
                 return i;
+            if (untilPauseMs_ > 0)
+                SDL_Delay(static_cast<Uint32>(untilPauseMs_));
         }
         return -1;
     }
@@ -122,6 +128,7 @@ protected:
 
     App* app_ = nullptr;
     std::uint32_t ticks_ = 1000;
+    int untilPauseMs_ = 0;
     std::filesystem::path dir_;
     std::filesystem::path before_;
 };

@@ -6,7 +6,7 @@
 #include "app/GamePanel.h"
 #include "app/Screens.h"
 #include "app/TitlePanel.h"
-#include "app/tests/GameMedia.h"
+#include "app/tests/AppFixture.h"
 #include "input/CurrentInput.h"
 #include "input/IInputClient.h"
 #include "input/InputClientReplay.h"
@@ -15,7 +15,6 @@
 #include "input/RecordFile.h"
 #include "input/RecordItem.h"
 #include "sgui/Button.h"
-#include "sgui/Clock.h"
 #include "sgui/Label.h"
 #include "sgui/List.h"
 #include "sgui/MessageDialog.h"
@@ -30,7 +29,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,46 +77,26 @@ FastForwardControls middleHeld()
     return held;
 }
 
-class RecordScreensTest : public testing::Test {
+class RecordScreensTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
-        sgui::setTickSource([this] { return ticks_; });
-        std::string pattern = (fs::temp_directory_path() / "trenzel-records-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(dir_);
-        test::linkGameMedia(dir_);
-        std::ofstream("config") << "shader=0\n";
-        app_ = new App(0, nullptr);
+        AppFixture::SetUp();
+        start();
     }
     void TearDown() override
     {
-        delete app_;
+        AppFixture::TearDown();
         Game::setControlsReader(nullptr);
-        sgui::setTickSource(nullptr);
-        fs::current_path(before_);
-        fs::remove_all(dir_);
     }
 
-    void update(int n = 1)
+    // Each update comes a frame (17 ms) after the last.
+    void updateOnce() override
     {
-        for (int i = 0; i < n; ++i) {
-            ticks_ += 17;
-            app_->processEvents();
-        }
+        ticks_ += 17;
+        AppFixture::updateOnce();
     }
-    template <class F>
-    int updateUntil(F condition, int limit = 400)
-    {
-        for (int i = 1; i <= limit; ++i) {
-            update();
-            if (condition())
-                return i;
-        }
-        return -1;
-    }
+
     RecordDialog* openFromTheTitle()
     {
         auto* button = dynamic_cast<sgui::Button*>(screens().title->findChild(130));
@@ -135,11 +113,6 @@ protected:
                 return d;
         return nullptr;
     }
-
-    App* app_ = nullptr;
-    std::uint32_t ticks_ = 1000;
-    fs::path dir_;
-    fs::path before_;
 };
 
 // A live game that ends leaves "record/%d.dat"; the title's "record" button then lists it.

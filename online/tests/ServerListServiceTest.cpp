@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <boost/asio/ip/tcp.hpp>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,7 +14,7 @@
 #include "app/GamePanel.h"
 #include "app/Screens.h"
 #include "app/TitlePanel.h"
-#include "app/tests/GameMedia.h"
+#include "app/tests/AppFixture.h"
 #include "input/CurrentInput.h"
 #include "input/InputClientIP.h"
 #include "input/InputServer.h"
@@ -27,15 +23,12 @@
 #include "online/ServerListItem.h"
 #include "online/StartDialog.h"
 #include "sgui/Button.h"
-#include "sgui/Clock.h"
 #include "sgui/Combo.h"
 #include "sgui/List.h"
 #include "sgui/ToggleButton.h"
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "vesk/HTTPRequest.h"
 #include "web/HttpServer.h"
-
-namespace fs = std::filesystem;
 
 extern "C" const char* __asan_default_options()
 {
@@ -54,7 +47,7 @@ int freePort()
     return a.local_endpoint().port();
 }
 
-class ServerListServiceTest : public testing::Test {
+class ServerListServiceTest : public test::AppFixture {
 protected:
     ServerListServiceTest()
         : store_(":memory:"), hosts_(std::chrono::minutes(5)), service_(store_, hosts_, web::UpdateDirectory(""))
@@ -64,47 +57,36 @@ protected:
         web_ = std::make_unique<web::HttpServer>(service_, options);
         web_->start();
         webHost_ = "127.0.0.1:" + std::to_string(web_->port());
+        untilPauseMs_ = 2;
     }
 
     void SetUp() override
     {
-        sgui::setTickSource([this] { return ticks_; });
-        std::string pattern = (fs::temp_directory_path() / "trenzel-list-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(dir_);
-        test::linkGameMedia(dir_);
+        AppFixture::SetUp();
         port_ = freePort();
-        std::ofstream("config") << "shader=0\nport=" << port_ << "\nwebserver=" << webHost_ << "\nscorename=alice b\n";
-        app_ = new App(0, nullptr);
+        start("shader=0\nport=" + std::to_string(port_) + "\nwebserver=" + webHost_ + "\nscorename=alice b\n");
     }
     void TearDown() override
     {
+        // The host goes first: the other machines' waits for its words end with its server.
         delete app_;
+        app_ = nullptr;
         machines_.clear();
-        sgui::setTickSource(nullptr);
-        fs::current_path(before_);
-        fs::remove_all(dir_);
+        AppFixture::TearDown();
     }
 
-    void update(int n = 1)
+    // The clock moves after each update.
+    void updateOnce() override
     {
-        for (int i = 0; i < n; ++i) {
-            app_->processEvents();
-            ticks_ += 16;
-        }
+        AppFixture::updateOnce();
+        ticks_ += 16;
     }
+    // Answers whether the condition came true; the service and the machines answer on their own
+    // threads, so it allows many updates.
     template <class F>
     bool updateUntil(F condition, int limit = 2500)
     {
-        for (int i = 0; i < limit; ++i) {
-            update();
-            if (condition())
-                return true;
-            SDL_Delay(2);
-        }
-        return false;
+        return AppFixture::updateUntil(condition, limit) > 0;
     }
     StartDialog* open()
     {
@@ -135,11 +117,7 @@ protected:
     web::WebService service_;
     std::unique_ptr<web::HttpServer> web_;
     std::string webHost_;
-    App* app_ = nullptr;
     int port_ = 0;
-    std::uint32_t ticks_ = 1000;
-    fs::path dir_;
-    fs::path before_;
     std::vector<std::unique_ptr<nettest::Machine>> machines_;
 };
 

@@ -17,7 +17,6 @@
 #include <deque>
 #include <map>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,7 +28,7 @@
 #include "app/Selecter.h"
 #include "app/TitlePanel.h"
 #include "app/View.h"
-#include "app/tests/GameMedia.h"
+#include "app/tests/AppFixture.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
 #include "input/ChatDialog.h"
@@ -42,7 +41,6 @@
 #include "online/ServerListItem.h"
 #include "online/tests/ServerListService.h"
 #include "sgui/Button.h"
-#include "sgui/Clock.h"
 #include "sgui/Combo.h"
 #include "sgui/Dispatcher.h"
 #include "sgui/Edit.h"
@@ -80,23 +78,16 @@ struct Message {
     std::wstring text;
 };
 
-class StartDialogTest : public testing::Test {
+class StartDialogTest : public test::AppFixture {
 protected:
-    void SetUp() override { sgui::setTickSource([this] { return ticks_; }); }
+    StartDialogTest() { untilPauseMs_ = 2; }
 
-    // The application in a fresh directory with these settings on top of the test's own.
+    // The application with these settings on top of the test's own.
     void start(const std::string& settings = "")
     {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-start-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        before_ = fs::current_path();
-        fs::current_path(dir_);
-        test::linkGameMedia(dir_);
         port_ = freePort();
-        std::ofstream("config") << "shader=0\nport=" << port_ << "\nwebserver=" << service_.host()
-                                << "\nscorename=ann bo&c\n" << settings;
-        app_ = new App(0, nullptr);
+        ASSERT_NO_FATAL_FAILURE(AppFixture::start("shader=0\nport=" + std::to_string(port_) + "\nwebserver=" +
+                                                  service_.host() + "\nscorename=ann bo&c\n" + settings));
         Selecter::instance()->setInputSource([this] { return keys_; });
     }
 
@@ -104,31 +95,23 @@ protected:
     {
         // The host goes first: the other machines' waits for its words end with its server.
         delete app_;
+        app_ = nullptr;
         machines_.clear();
-        sgui::setTickSource(nullptr);
-        if (!dir_.empty()) {
-            fs::current_path(before_);
-            fs::remove_all(dir_);
-        }
+        AppFixture::TearDown();
     }
 
-    void update(int n = 1)
+    // The clock moves after each update.
+    void updateOnce() override
     {
-        for (int i = 0; i < n; ++i) {
-            app_->processEvents();
-            ticks_ += 16;
-        }
+        AppFixture::updateOnce();
+        ticks_ += 16;
     }
+    // Answers whether the condition came true; connections and the stand-in service answer on
+    // their own threads, so it allows many updates.
     template <class F>
     bool updateUntil(F condition, int limit = 1500)
     {
-        for (int i = 0; i < limit; ++i) {
-            update();
-            if (condition())
-                return true;
-            SDL_Delay(2);
-        }
-        return false;
+        return AppFixture::updateUntil(condition, limit) > 0;
     }
 
     // The title's "start" button, as a click.
@@ -209,12 +192,8 @@ protected:
     }
 
     onlinetest::ServerListService service_;
-    App* app_ = nullptr;
     int port_ = 0;
     std::uint16_t keys_ = 0;
-    std::uint32_t ticks_ = 1000;
-    fs::path dir_;
-    fs::path before_;
     std::vector<std::unique_ptr<nettest::Machine>> machines_;
 };
 
@@ -694,22 +673,10 @@ protected:
     }
     static void type(const std::string& text)
     {
-        for (char c : text) {
-            SDL_Event e = {};
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.sym = static_cast<SDLKey>(c);
-            e.key.keysym.unicode = static_cast<Uint16>(c);
-            SDL_PushEvent(&e);
-        }
+        for (char c : text)
+            push(SDL_KEYDOWN, static_cast<SDLKey>(c), static_cast<Uint16>(c));
     }
-    static void typeKey(SDLKey key)
-    {
-        SDL_Event e = {};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        e.key.keysym.unicode = key == SDLK_RETURN ? 13 : 0;
-        SDL_PushEvent(&e);
-    }
+    static void typeKey(SDLKey key) { push(SDL_KEYDOWN, key, key == SDLK_RETURN ? 13 : 0); }
 };
 
 TEST_F(KeyboardTest, ModeStageAndStartByTheKeys)

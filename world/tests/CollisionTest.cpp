@@ -144,6 +144,24 @@ TEST_F(CollisionTest, SolidIsOutOfTheGridWhileItUpdatesAndAfterItsUpdateFails)
     looker->fail_ = false; // the world's end updates it once more
 }
 
+TEST_F(CollisionTest, SolidsComingIntoACellOutOfIdOrderAreStillFoundInIdOrder)
+{
+    makeWorld();
+    Ball* older = add(new Ball(point(400, 10), 3));
+    Ball* middle = add(new Ball(point(12, 10), 3));
+    Ball* newer = add(new Ball(point(18, 10), 3));
+    world_->walkObjects();
+    older->velocity_ = vector4(-385, 0, 0, 0); // into the cell of the other two, at x 15
+    world_->walkObjects();
+    older->velocity_ = vector4(0, 0, 0, 0);
+    const vesk::Box cell(point(29, 29, 1), point(1, 1, -1));
+    EXPECT_EQ(ids(world_->getSolidsNear(cell, 0)),
+              (std::vector<unsigned>{older->getId(), middle->getId(), newer->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsNear(cell, older->getId())),
+              (std::vector<unsigned>{middle->getId(), newer->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsNear(cell, middle->getId())), (std::vector<unsigned>{newer->getId()}));
+}
+
 // The grid's cells are 30 wide from −1500, so x in [0, 30) is cell 50. A ball moving through small
 // steps, growing and leaving the grid must be found in exactly the cells its box covers.
 TEST_F(CollisionTest, GridKeepsEveryCellOfAMovingAndGrowingSolidExact)

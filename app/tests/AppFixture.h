@@ -5,15 +5,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/App.h"
 #include "app/Screens.h"
+#include "app/Selecter.h"
 #include "app/tests/GameMedia.h"
 #include "sgui/Button.h"
 #include "sgui/Clock.h"
@@ -116,6 +121,43 @@ protected:
         auto* button = dynamic_cast<sgui::Button*>(panel->findChild(id));
         ASSERT_NE(button, nullptr) << id;
         button->click();
+    }
+
+    // The menu cursor's moves.
+    enum class Arrow { up, down, left, right };
+    // The fewest arrow moves that take the menu cursor from its selection onto the window, found
+    // with the cursor's own moves (its selection is put back); none when there is no way.
+    static std::optional<std::vector<Arrow>> wayTo(const sgui::Window* target)
+    {
+        Selecter* cursor = Selecter::instance();
+        sgui::Window* from = cursor->getSelected();
+        if (!from)
+            return std::nullopt;
+        std::map<const sgui::Window*, std::vector<Arrow>> ways{{from, {}}};
+        std::deque<sgui::Window*> open{from};
+        while (!open.empty() && !ways.count(target)) {
+            sgui::Window* at = open.front();
+            open.pop_front();
+            for (Arrow arrow : {Arrow::up, Arrow::down, Arrow::left, Arrow::right}) {
+                cursor->setSelected(at);
+                switch (arrow) {
+                case Arrow::up: cursor->moveUp(); break;
+                case Arrow::down: cursor->moveDown(); break;
+                case Arrow::left: cursor->moveLeft(); break;
+                case Arrow::right: cursor->moveRight(); break;
+                }
+                sgui::Window* next = cursor->getSelected();
+                if (next && !ways.count(next)) {
+                    ways[next] = ways[at];
+                    ways[next].push_back(arrow);
+                    open.push_back(next);
+                }
+            }
+        }
+        cursor->setSelected(from);
+        if (!ways.count(target))
+            return std::nullopt;
+        return ways[target];
     }
 
     // A game started as the start dialog starts it, once the fade is over.

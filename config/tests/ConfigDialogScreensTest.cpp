@@ -81,6 +81,20 @@ protected:
         return cursor->getSelected() == target;
     }
 
+    // The fewest arrow keys onto the window, taken as the devices read them.
+    bool reach(const sgui::Window* target)
+    {
+        const auto way = wayTo(target);
+        if (!way)
+            return false;
+        for (Arrow arrow : *way)
+            hold(arrow == Arrow::up     ? SDLK_UP
+                 : arrow == Arrow::down ? SDLK_DOWN
+                 : arrow == Arrow::left ? SDLK_LEFT
+                                        : SDLK_RIGHT);
+        return Selecter::instance()->getSelected() == target;
+    }
+
     // The frame as the window shows it, kept for review under the name.
     vesk::Bitmap shoot(const std::string& name)
     {
@@ -206,6 +220,38 @@ TEST_F(ConfigDialogScreensTest, TheKeyboardAloneWorksTheDialog)
     update();
     EXPECT_EQ(ConfigDialog::getOpen(), nullptr);
     EXPECT_EQ(cursor->getCurrentPanel(), screens().title);
+}
+
+// The name field by the keys alone: entered by the cursor's button, typed into while the arrows
+// move nothing, left by Return.
+TEST_F(ConfigDialogScreensTest, TheKeyboardAloneTypesTheName)
+{
+    start();
+    tap(SDLK_F10);
+    ConfigDialog* dialog = ConfigDialog::getOpen();
+    ASSERT_NE(dialog, nullptr);
+    update();
+    sgui::Edit* edit = dialog->getNameEdit();
+    Selecter* cursor = Selecter::instance();
+    ASSERT_TRUE(reach(edit));
+    ASSERT_EQ(cursor->getSelected(), edit);
+    hold(SDLK_z);
+    ASSERT_TRUE(edit->isFocused());
+    for (int i = 0; i < 8; ++i)
+        tap(SDLK_RIGHT);
+    for (int i = 0; i < 8; ++i)
+        tap(SDLK_BACKSPACE);
+    for (char c : std::string("ann,z"))
+        tap(static_cast<SDLKey>(c), static_cast<Uint16>(c));
+    hold(SDLK_UP);
+    EXPECT_EQ(cursor->getSelected(), edit);
+    EXPECT_EQ(edit->getText(), L"ann.z");
+    EXPECT_EQ(app_->getConfig().scoreName(), "ann.z");
+    tap(SDLK_RETURN, 13);
+    EXPECT_FALSE(edit->isFocused());
+    hold(SDLK_UP);
+    EXPECT_NE(cursor->getSelected(), edit);
+    EXPECT_EQ(edit->getText(), L"ann.z");
 }
 
 TEST_F(ConfigDialogScreensTest, TheTypedNameIsWrittenAtExit)

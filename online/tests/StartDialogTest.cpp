@@ -14,8 +14,6 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -631,40 +629,15 @@ protected:
     // found with the cursor's own moves, then taken with the keys.
     bool reach(sgui::Window* target)
     {
-        Selecter* cursor = Selecter::instance();
-        sgui::Window* from = cursor->getSelected();
-        if (!from)
+        const auto way = wayTo(target);
+        if (!way)
             return false;
-        const std::uint16_t arrows[] = {InputBit::up, InputBit::down, InputBit::left, InputBit::right};
-        std::map<sgui::Window*, std::vector<std::uint16_t>> ways{{from, {}}};
-        std::deque<sgui::Window*> open{from};
-        while (!open.empty() && !ways.count(target)) {
-            sgui::Window* at = open.front();
-            open.pop_front();
-            for (std::uint16_t arrow : arrows) {
-                cursor->setSelected(at);
-                if (arrow == InputBit::up)
-                    cursor->moveUp();
-                else if (arrow == InputBit::down)
-                    cursor->moveDown();
-                else if (arrow == InputBit::left)
-                    cursor->moveLeft();
-                else
-                    cursor->moveRight();
-                sgui::Window* next = cursor->getSelected();
-                if (next && !ways.count(next)) {
-                    ways[next] = ways[at];
-                    ways[next].push_back(arrow);
-                    open.push_back(next);
-                }
-            }
-        }
-        cursor->setSelected(from);
-        if (!ways.count(target))
-            return false;
-        for (std::uint16_t arrow : ways[target])
-            stroke(arrow);
-        return cursor->getSelected() == target;
+        for (Arrow arrow : *way)
+            stroke(arrow == Arrow::up     ? InputBit::up
+                   : arrow == Arrow::down ? InputBit::down
+                   : arrow == Arrow::left ? InputBit::left
+                                          : InputBit::right);
+        return Selecter::instance()->getSelected() == target;
     }
     void press(sgui::Window* target)
     {

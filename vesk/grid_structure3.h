@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vesk/Box.h"
+#include "vesk/GridCell.h"
 #include "vesk/Thread.h"
 #include "vesk/vector4.h"
 
@@ -25,9 +26,7 @@ class grid_structure3 {
 public:
     using ThreadId = std::uint32_t;
 
-    struct CellIndex {
-        int x, y, z;
-    };
+    using CellIndex = GridCell;
 
     struct Cell {
         Container objects;
@@ -140,6 +139,11 @@ public:
     {
         CellIndex from, to;
         range(box, from, to);
+        insert(object, from, to);
+    }
+    // The same for a range that rangeOf gave.
+    void insert(const T& object, const CellIndex& from, const CellIndex& to)
+    {
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
                 for (int x = from.x; x <= to.x; ++x)
@@ -152,6 +156,10 @@ public:
     {
         CellIndex from, to;
         range(box, from, to);
+        remove(object, from, to);
+    }
+    void remove(const T& object, const CellIndex& from, const CellIndex& to)
+    {
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
                 for (int x = from.x; x <= to.x; ++x) {
@@ -162,18 +170,9 @@ public:
                 }
     }
 
-    // Whether the two boxes' ranges cover the same cells of the grid (both none counts).
-    bool sameCells(const Box& a, const Box& b) const
-    {
-        CellIndex fa, ta, fb, tb;
-        range(a, fa, ta);
-        range(b, fb, tb);
-        const bool emptyA = fa.x > ta.x || fa.y > ta.y || fa.z > ta.z;
-        const bool emptyB = fb.x > tb.x || fb.y > tb.y || fb.z > tb.z;
-        if (emptyA || emptyB)
-            return emptyA == emptyB;
-        return fa.x == fb.x && fa.y == fb.y && fa.z == fb.z && ta.x == tb.x && ta.y == tb.y && ta.z == tb.z;
-    }
+    // The cells of the box's range that lie in the grid, from and to inclusive on every axis;
+    // none when from exceeds to on some axis.
+    void rangeOf(const Box& box, CellIndex& from, CellIndex& to) const { range(box, from, to); }
 
     // Gives a thread its own iterator; registering twice changes nothing.
     void registerThread(ThreadId id) { iterators_.emplace(id, Iterator()); }

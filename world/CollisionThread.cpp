@@ -1,6 +1,7 @@
 #include "world/CollisionThread.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 #include "world/Solid.h"
@@ -51,16 +52,24 @@ CollisionWork::CollisionWork(std::size_t batches)
 void CollisionWork::assign(const std::vector<Solid*>& solids, const std::vector<std::uint32_t>& cellOfSolid,
                            std::uint32_t cells)
 {
-    // A counting sort by cell: linear, and stable, so a cell's solids stay in id order.
+    // A radix sort by cell, a byte at a time: stable, so a cell's solids stay in id order, and
+    // linear in the solids. It never walks the cells, most of which are empty.
     solids_ = &solids;
-    cellStart_.assign(static_cast<std::size_t>(cells) + 1, 0);
-    for (std::uint32_t c : cellOfSolid)
-        ++cellStart_[c + 1];
-    for (std::size_t c = 1; c < cellStart_.size(); ++c)
-        cellStart_[c] += cellStart_[c - 1];
-    order_.resize(solids.size());
-    for (std::size_t i = 0; i < solids.size(); ++i)
-        order_[cellStart_[cellOfSolid[i]]++] = static_cast<std::uint32_t>(i);
+    const std::size_t count = solids.size();
+    order_.resize(count);
+    spare_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order_[i] = static_cast<std::uint32_t>(i);
+    for (unsigned shift = 0; shift < 32 && cells > 1 && ((cells - 1) >> shift) != 0; shift += 8) {
+        std::array<std::uint32_t, 257> start{};
+        for (std::uint32_t i : order_)
+            ++start[((cellOfSolid[i] >> shift) & 0xffu) + 1];
+        for (std::size_t d = 1; d < start.size(); ++d)
+            start[d] += start[d - 1];
+        for (std::uint32_t i : order_)
+            spare_[start[(cellOfSolid[i] >> shift) & 0xffu]++] = i;
+        order_.swap(spare_);
+    }
     nextRun_.store(0, std::memory_order_relaxed);
 }
 

@@ -69,7 +69,7 @@ private:
     const std::vector<Solid*>* solids_ = nullptr;
     // Indices into *solids_ in cell order (id order within a cell).
     std::vector<std::uint32_t> order_;
-    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> spare_;
     std::vector<std::unique_ptr<CollisionBatch>> batches_;
     // Per solid, the batch and messages of its run; rebuilt by collect().
     struct Origin {

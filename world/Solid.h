@@ -1,7 +1,7 @@
 #pragma once
 // A game object with a body that collides with other solids.
 
-#include "vesk/Box.h"
+#include "vesk/GridCell.h"
 #include "world/GameObject.h"
 
 namespace vesk {
@@ -37,9 +37,10 @@ private:
     friend class World;
 
     unsigned group_;
-    // The world's: the box this solid was entered into the grid with, so that it leaves exactly
-    // the cells it is in even if its model changed meanwhile.
-    vesk::Box gridBox_;
+    // The world's: the grid cells this solid was entered into, so that it leaves exactly those
+    // even if its model changed meanwhile.
+    vesk::GridCell gridFrom_{0, 0, 0};
+    vesk::GridCell gridTo_{-1, -1, -1};
     bool inGrid_ = false;
 };
 

@@ -174,14 +174,17 @@ void World::placeInGrid(Solid* solid)
         return;
     }
     const vesk::Box& box = model->getBoundingBox();
+    Grid::CellIndex from, to;
+    grid_.rangeOf(box, from, to);
     if (!solid->inGrid_) {
-        grid_.insert(solid, box);
+        grid_.insert(solid, from, to);
         solid->inGrid_ = true;
-    } else if (!grid_.sameCells(solid->gridBox_, box)) {
-        grid_.remove(solid, solid->gridBox_);
-        grid_.insert(solid, box);
+    } else if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
+        grid_.remove(solid, solid->gridFrom_, solid->gridTo_);
+        grid_.insert(solid, from, to);
     }
-    solid->gridBox_ = box;
+    solid->gridFrom_ = from;
+    solid->gridTo_ = to;
     solidCells_.push_back(cellKey(grid_, box));
 }
 
@@ -189,7 +192,7 @@ void World::removeFromGrid(Solid* solid)
 {
     if (!solid->inGrid_)
         return;
-    grid_.remove(solid, solid->gridBox_);
+    grid_.remove(solid, solid->gridFrom_, solid->gridTo_);
     solid->inGrid_ = false;
 }
 

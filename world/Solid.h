@@ -37,11 +37,10 @@ private:
     friend class World;
 
     unsigned group_;
-    // The world's: the grid cells this solid was entered into, so that it leaves exactly those
-    // even if its model changed meanwhile.
+    // The world's: the grid cells this solid is in, so that it leaves exactly those even if its
+    // model changed meanwhile. None (from beyond to) while it is in no cell.
     vesk::GridCell gridFrom_{0, 0, 0};
     vesk::GridCell gridTo_{-1, -1, -1};
-    bool inGrid_ = false;
 };
 
 } // namespace trenzel

@@ -176,10 +176,7 @@ void World::placeInGrid(Solid* solid)
     const vesk::Box& box = model->getBoundingBox();
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
-    if (!solid->inGrid_) {
-        grid_.insert(solid, from, to);
-        solid->inGrid_ = true;
-    } else if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
+    if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
         grid_.remove(solid, solid->gridFrom_, solid->gridTo_);
         grid_.insert(solid, from, to);
     }
@@ -190,10 +187,9 @@ void World::placeInGrid(Solid* solid)
 
 void World::removeFromGrid(Solid* solid)
 {
-    if (!solid->inGrid_)
-        return;
     grid_.remove(solid, solid->gridFrom_, solid->gridTo_);
-    solid->inGrid_ = false;
+    solid->gridFrom_ = {0, 0, 0};
+    solid->gridTo_ = {-1, -1, -1};
 }
 
 void World::walkObjects()

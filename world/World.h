@@ -61,8 +61,9 @@ public:
     // takes part in the collision threads' work until none is left, waits for them and queues
     // their messages, merged in sender-id order;
     void deliverCollisions();
-    // sends every object an update and lets it handle its queue, in ascending id, taking solids
-    // out of the grid before and putting them back after; killed objects leave the registry;
+    // sends every object an update and lets it handle its queue, in ascending id, a solid
+    // counting as out of the grid meanwhile and entering its new cells after; killed objects
+    // leave the registry;
     void walkObjects();
     // deletes the objects killed in the previous step;
     void releaseDead();

@@ -1,8 +1,6 @@
 // TRENZEL_TEST_DISPLAY: the debris batch and the effects drawn under a real GL context with the
 // game's own textures. Writes "effects-scene.png" beside the test for review.
 
-#include "vesk/tests/GLTestWindow.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,49 +9,14 @@
 #include "content/Effects.h"
 #include "content/Fraction.h"
 #include "content/ScreenText.h"
-#include "content/tests/ContentFixture.h"
+#include "content/tests/RenderFixture.h"
 #include "content/tests/DebrisScene.h"
-#include "media/Resource.h"
 #include "vesk/Bitmap.h"
-#include "vesk/tests/TempDir.h"
 
 namespace trenzel::test {
 
-class EffectsRenderTest : public ContentTest {
+class EffectsRenderTest : public ContentRenderTest {
 protected:
-    // The manager writes archive members beside the archive while it loads them, so it works on
-    // a copy: other tests read the build's resource directory meanwhile.
-    static void SetUpTestSuite()
-    {
-        vesk::test::openGLWindow();
-        media_ = std::make_unique<vesk::test::TempDir>();
-        std::filesystem::copy_file(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/resource.rpk",
-                                   *media_ / "resource.rpk");
-    }
-    static void TearDownTestSuite() { media_.reset(); }
-    void SetUp() override
-    {
-        resource_ = new Resource(media_->path() + "/");
-        Services::setResource(resource_.get());
-        Services::setGraphics(true);
-        glViewport(0, 0, vesk::test::windowWidth, vesk::test::windowHeight);
-    }
-    void TearDown() override
-    {
-        if (game_)
-            game_->finish();
-        game_.reset();
-        Services::setResource(nullptr);
-        resource_.reset();
-    }
-    void frame()
-    {
-        glClearColor(0.05f, 0.05f, 0.1f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        game_->draw();
-    }
     // Brightest channel in a box of the back buffer, y from the top as on the screen.
     static int brightest(int left, int top, int right, int bottom)
     {
@@ -66,25 +29,6 @@ protected:
             best = std::max(best, static_cast<int>(c));
         return best;
     }
-
-    // The back buffer as a PNG, top row first.
-    static bool saveBackBuffer(const std::string& path)
-    {
-        std::vector<vesk::Bitmap::Pixel> pixels(640 * 480);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        vesk::Bitmap bitmap(640, 480);
-        for (unsigned int y = 0; y < 480; ++y)
-            for (unsigned int x = 0; x < 640; ++x) {
-                bitmap(x, y) = pixels[(479 - y) * 640 + x];
-                bitmap(x, y).a = 255;
-            }
-        return bitmap.save(path);
-    }
-
-    vesk::Ref<IResource> resource_;
-    static inline std::unique_ptr<vesk::test::TempDir> media_;
 };
 
 TEST_F(EffectsRenderTest, DebrisIsOneBatchAndTheEffectsDraw)

@@ -2,8 +2,6 @@
 // its arms, core and generators through the phases and its HUD bars. Writes boss-*.png to
 // boss-shots/ in the build folder for review.
 
-#include "vesk/tests/GLTestWindow.h"
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,10 +12,8 @@
 #include "content/stage1/Boss.h"
 #include "content/stage1/BossCore.h"
 #include "content/stage1/BossGenerator.h"
-#include "content/tests/ContentFixture.h"
-#include "media/Resource.h"
+#include "content/tests/RenderFixture.h"
 #include "vesk/Bitmap.h"
-#include "vesk/tests/TempDir.h"
 
 namespace trenzel::test {
 
@@ -25,40 +21,8 @@ namespace {
 
 using stage1::Boss;
 
-class BossRenderTest : public ContentTest {
+class BossRenderTest : public ContentRenderTest {
 protected:
-    // The manager writes archive members beside the archive while it loads them: a copy.
-    static void SetUpTestSuite()
-    {
-        vesk::test::openGLWindow();
-        media_ = std::make_unique<vesk::test::TempDir>();
-        std::filesystem::copy_file(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/resource.rpk",
-                                   *media_ / "resource.rpk");
-    }
-    static void TearDownTestSuite() { media_.reset(); }
-    void SetUp() override
-    {
-        resource_ = new Resource(media_->path() + "/");
-        Services::setResource(resource_.get());
-        Services::setGraphics(true);
-        glViewport(0, 0, vesk::test::windowWidth, vesk::test::windowHeight);
-    }
-    void TearDown() override
-    {
-        if (game_)
-            game_->finish();
-        game_.reset();
-        Services::setResource(nullptr);
-        resource_.reset();
-    }
-    void frame()
-    {
-        glClearColor(0.05f, 0.05f, 0.1f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_LIGHTING);
-        game_->draw();
-    }
     // The back buffer's pixel, y from the top as on the screen.
     static vesk::Bitmap::Pixel pixel(int x, int y)
     {
@@ -72,21 +36,8 @@ protected:
     {
         const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/boss-shots";
         ::mkdir(dir.c_str(), 0755);
-        std::vector<vesk::Bitmap::Pixel> pixels(640 * 480);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        vesk::Bitmap bitmap(640, 480);
-        for (unsigned int y = 0; y < 480; ++y)
-            for (unsigned int x = 0; x < 640; ++x) {
-                bitmap(x, y) = pixels[(479 - y) * 640 + x];
-                bitmap(x, y).a = 255;
-            }
-        EXPECT_TRUE(bitmap.save(dir + "/boss-" + name + ".png"));
+        EXPECT_TRUE(saveBackBuffer(dir + "/boss-" + name + ".png"));
     }
-
-    vesk::Ref<IResource> resource_;
-    static inline std::unique_ptr<vesk::test::TempDir> media_;
 };
 
 TEST_F(BossRenderTest, TheBossAndItsHudDrawThroughThePhases)

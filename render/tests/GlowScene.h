@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -226,6 +227,31 @@ public:
 };
 
 // The services a windowed game uses, with "shader" on and full bloom; `game` starts one.
+// One frame as the game screen runs it: the step, then the root view's clear and the game's
+// draw. The picture is left in the back buffer; SDL_GL_SwapBuffers shows it.
+inline void runFrame(Game& game)
+{
+    game.update();
+    glViewport(0, 0, 640, 480);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    game.draw();
+}
+
+// Keeps the picture as render-shots/NAME.png in the build folder, for review.
+inline void savePicture(const vesk::Bitmap& picture, const std::string& name)
+{
+    const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
+    ::mkdir(dir.c_str(), 0755);
+    picture.save(dir + "/" + name + ".png");
+}
+
+inline int grey(const vesk::Bitmap::Pixel& p) { return (p.r + p.g + p.b) / 3; }
+
 class Scene {
 public:
     Scene() : server_(new MessageServer), config_(new Config("no-config")), resource_(new ShaderResource)
@@ -256,20 +282,7 @@ public:
     }
     void end() { game_.reset(); }
 
-    // One frame as the game screen runs it: the step, then the root view's clear and the
-    // game's draw. The picture is left in the back buffer; swap() shows it.
-    void frame()
-    {
-        game_->update();
-        glViewport(0, 0, 640, 480);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_DEPTH_TEST);
-        game_->draw();
-    }
+    void frame() { runFrame(*game_); }
     static void swap() { SDL_GL_SwapBuffers(); }
     void frames(int n)
     {

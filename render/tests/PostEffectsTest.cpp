@@ -29,14 +29,6 @@ using namespace trenzel::glowtest;
 
 namespace {
 
-void savePicture(const vesk::Bitmap& picture, const std::string& name)
-{
-    const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-    ::mkdir(dir.c_str(), 0755);
-    picture.save(dir + "/" + name + ".png");
-}
-
-int grey(const vesk::Bitmap::Pixel& p) { return (p.r + p.g + p.b) / 3; }
 int blueExcess(const vesk::Bitmap::Pixel& p) { return p.b - (p.r + p.g) / 2; }
 
 // World units at z = 0 per screen pixel, for the game's camera (eye at z = 500, 60° field).

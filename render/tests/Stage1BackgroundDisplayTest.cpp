@@ -28,14 +28,6 @@ using namespace trenzel::glowtest;
 
 namespace {
 
-void savePicture(const vesk::Bitmap& picture, const std::string& name)
-{
-    const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-    ::mkdir(dir.c_str(), 0755);
-    picture.save(dir + "/" + name + ".png");
-}
-
-int grey(const vesk::Bitmap::Pixel& p) { return (p.r + p.g + p.b) / 3; }
 
 // The share of pixels brighter than black in the rectangle.
 double litShare(const vesk::Bitmap& picture, unsigned x0 = 0, unsigned y0 = 0, unsigned x1 = 640, unsigned y1 = 480)
@@ -219,18 +211,7 @@ protected:
         frame();
         return readPicture();
     }
-    void frame()
-    {
-        game_->update();
-        glViewport(0, 0, 640, 480);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_DEPTH_TEST);
-        game_->draw();
-    }
+    void frame() { runFrame(*game_); }
     // Whether the picture holds flame colours (bright, red well over blue) near where the
     // flame's centre lands on the screen.
     bool flameShowsAt(const vesk::Bitmap& picture, const Burner& burner)

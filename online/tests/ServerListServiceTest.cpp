@@ -15,6 +15,7 @@
 #include "app/Screens.h"
 #include "app/TitlePanel.h"
 #include "app/tests/AppFixture.h"
+#include "online/tests/StartDialogFixture.h"
 #include "input/CurrentInput.h"
 #include "input/InputClientIP.h"
 #include "input/InputServer.h"
@@ -38,26 +39,21 @@ extern "C" const char* __asan_default_options()
 namespace trenzel {
 namespace {
 
-constexpr int localChoice = 0, serverChoice = 1, clientChoice = 2;
+using test::clientChoice;
+using test::freePort;
+using test::serverChoice;
 
-int freePort()
-{
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor a(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return a.local_endpoint().port();
-}
-
-class ServerListServiceTest : public test::AppFixture {
+class ServerListServiceTest : public test::StartDialogFixture {
 protected:
     ServerListServiceTest()
-        : store_(":memory:"), hosts_(std::chrono::minutes(5)), service_(store_, hosts_, web::UpdateDirectory(""))
+        : StartDialogFixture(2500), store_(":memory:"), hosts_(std::chrono::minutes(5)),
+          service_(store_, hosts_, web::UpdateDirectory(""))
     {
         web::HttpOptions options;
         options.port = 0;
         web_ = std::make_unique<web::HttpServer>(service_, options);
         web_->start();
         webHost_ = "127.0.0.1:" + std::to_string(web_->port());
-        untilPauseMs_ = 2;
     }
 
     void SetUp() override
@@ -65,45 +61,6 @@ protected:
         AppFixture::SetUp();
         port_ = freePort();
         start("shader=0\nport=" + std::to_string(port_) + "\nwebserver=" + webHost_ + "\nscorename=alice b\n");
-    }
-    void TearDown() override
-    {
-        // The host goes first: the other machines' waits for its words end with its server.
-        delete app_;
-        app_ = nullptr;
-        machines_.clear();
-        AppFixture::TearDown();
-    }
-
-    // The clock moves after each update.
-    void updateOnce() override
-    {
-        AppFixture::updateOnce();
-        ticks_ += 16;
-    }
-    // Answers whether the condition came true; the service and the machines answer on their own
-    // threads, so it allows many updates.
-    template <class F>
-    bool updateUntil(F condition, int limit = 2500)
-    {
-        return AppFixture::updateUntil(condition, limit) > 0;
-    }
-    StartDialog* open()
-    {
-        update();
-        auto* button = dynamic_cast<sgui::Button*>(screens().title->findChild(TitlePanel::startButton));
-        button->click();
-        update(2);
-        return StartDialog::getOpen();
-    }
-    void click(sgui::Button* button)
-    {
-        ASSERT_NE(button, nullptr);
-        if (auto* toggle = dynamic_cast<sgui::ToggleButton*>(button))
-            toggle->toggle();
-        else
-            button->click();
-        update(2);
     }
     // The service's host list as any joiner reads it.
     std::string hostList()
@@ -117,8 +74,6 @@ protected:
     web::WebService service_;
     std::unique_ptr<web::HttpServer> web_;
     std::string webHost_;
-    int port_ = 0;
-    std::vector<std::unique_ptr<nettest::Machine>> machines_;
 };
 
 TEST_F(ServerListServiceTest, AHostIsListedUntilItsGameStarts)

@@ -27,6 +27,7 @@
 #include "app/TitlePanel.h"
 #include "app/View.h"
 #include "app/tests/AppFixture.h"
+#include "online/tests/StartDialogFixture.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
 #include "input/ChatDialog.h"
@@ -61,24 +62,19 @@ extern "C" const char* __asan_default_options()
 namespace trenzel {
 namespace {
 
-constexpr int localChoice = 0, serverChoice = 1, clientChoice = 2;
-
-// A loopback port nobody listens on at the moment.
-int freePort()
-{
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor a(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return a.local_endpoint().port();
-}
+using test::clientChoice;
+using test::freePort;
+using test::localChoice;
+using test::serverChoice;
 
 struct Message {
     std::wstring title;
     std::wstring text;
 };
 
-class StartDialogTest : public test::AppFixture {
+class StartDialogTest : public test::StartDialogFixture {
 protected:
-    StartDialogTest() { untilPauseMs_ = 2; }
+    StartDialogTest() : StartDialogFixture(1500) {}
 
     // The application with these settings on top of the test's own.
     void start(const std::string& settings = "")
@@ -89,48 +85,6 @@ protected:
         Selecter::instance()->setInputSource([this] { return keys_; });
     }
 
-    void TearDown() override
-    {
-        // The host goes first: the other machines' waits for its words end with its server.
-        delete app_;
-        app_ = nullptr;
-        machines_.clear();
-        AppFixture::TearDown();
-    }
-
-    // The clock moves after each update.
-    void updateOnce() override
-    {
-        AppFixture::updateOnce();
-        ticks_ += 16;
-    }
-    // Answers whether the condition came true; connections and the stand-in service answer on
-    // their own threads, so it allows many updates.
-    template <class F>
-    bool updateUntil(F condition, int limit = 1500)
-    {
-        return AppFixture::updateUntil(condition, limit) > 0;
-    }
-
-    // The title's "start" button, as a click.
-    StartDialog* open()
-    {
-        update();
-        auto* button = dynamic_cast<sgui::Button*>(screens().title->findChild(TitlePanel::startButton));
-        button->click();
-        update(2);
-        return StartDialog::getOpen();
-    }
-    // A click on a toggle (it switches itself and tells the dialog) or a button.
-    void click(sgui::Button* button)
-    {
-        ASSERT_NE(button, nullptr);
-        if (auto* toggle = dynamic_cast<sgui::ToggleButton*>(button))
-            toggle->toggle();
-        else
-            button->click();
-        update(2);
-    }
     void choose(StartDialog* d, int network) { click(d->getNetworkButton(network)); }
 
     std::vector<Message> messages() const
@@ -190,9 +144,7 @@ protected:
     }
 
     onlinetest::ServerListService service_;
-    int port_ = 0;
     std::uint16_t keys_ = 0;
-    std::vector<std::unique_ptr<nettest::Machine>> machines_;
 };
 
 // ---- modes and stages ------------------------------------------------------------------------

@@ -25,20 +25,36 @@ std::uint32_t cellCount(const World::Grid& grid)
     return static_cast<std::uint32_t>(grid.getCountX() * grid.getCountY() * grid.getCountZ());
 }
 
-// The index of the cell of the box's minimum corner, clamped into the grid: solids are handed out
+// The cell where the range of a solid's box begins, clamped into the grid: solids are handed out
 // to the collision threads in this order.
-std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
+std::uint32_t cellKey(const World::Grid& grid, const World::Grid::CellIndex& from)
 {
-    const World::Grid::CellIndex c = grid.cellOf(box.minimum());
-    const int x = std::clamp(c.x, 0, grid.getCountX() - 1);
-    const int y = std::clamp(c.y, 0, grid.getCountY() - 1);
-    const int z = std::clamp(c.z, 0, grid.getCountZ() - 1);
+    const int x = std::min(from.x, grid.getCountX() - 1);
+    const int y = std::min(from.y, grid.getCountY() - 1);
+    const int z = std::min(from.z, grid.getCountZ() - 1);
     return static_cast<std::uint32_t>((z * grid.getCountY() + y) * grid.getCountX() + x);
 }
 
+std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
+{
+    World::Grid::CellIndex from, to;
+    grid.rangeOf(box, from, to);
+    return cellKey(grid, from);
+}
+
+// Each world has its own number, so that a thread's remembered lane never belongs to an earlier
+// world that had the same address.
+std::uint64_t worldSerial = 0;
+
+struct KnownLane {
+    std::uint64_t world = 0;
+    void* lane = nullptr;
+};
+thread_local KnownLane knownLane;
+
 } // namespace
 
-World::World(int threads) : grid_(100, 100, 1)
+World::World(int threads) : serial_(++worldSerial), grid_(100, 100, 1)
 {
     IMessageServer* server = getMessageServer();
     if (currentWorld || !server)
@@ -76,6 +92,22 @@ void World::registerObject(GameObject* object)
     if (!walking_ || id <= walkedId_)
         solidsFresh_ = false;
     objects_[id] = object;
+    // Ids grow with every object made, so an object almost always goes to the end.
+    if (walkList_.empty() || walkList_.back().id < id) {
+        walkList_.push_back({id, object});
+        return;
+    }
+    const auto at = std::lower_bound(walkList_.begin(), walkList_.end(), id,
+                                     [](const WalkEntry& e, unsigned i) { return e.id < i; });
+    if (at->id == id) {
+        at->object = object;
+        return;
+    }
+    const auto index = static_cast<std::size_t>(at - walkList_.begin());
+    walkList_.insert(at, {id, object});
+    // Behind the running walk, as the walk over the map would leave it.
+    if (walking_ && index <= walkIndex_)
+        ++walkIndex_;
 }
 
 GameObject* World::findObject(unsigned id) const
@@ -86,24 +118,38 @@ GameObject* World::findObject(unsigned id) const
 
 const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsigned id)
 {
-    auto lane = lanes_.find(vesk::currentThreadId());
-    if (lane == lanes_.end())
-        throw std::runtime_error("World::getSolidsNear()");
-    std::vector<Lane::Candidate>& candidates = lane->second->candidates;
+    Lane* lane = static_cast<Lane*>(knownLane.lane);
+    if (knownLane.world != serial_) {
+        const auto it = lanes_.find(vesk::currentThreadId());
+        if (it == lanes_.end())
+            throw std::runtime_error("World::getSolidsNear()");
+        lane = it->second.get();
+        knownLane = {serial_, lane};
+    }
+    std::vector<GridEntry>& candidates = lane->candidates;
     candidates.clear();
     const GameObject* updating = updating_;
-    grid_.forEach(box, [&candidates, id, updating](GameObject* o) {
-        const unsigned oid = o->getId();
-        if (oid > id && o != updating)
-            candidates.push_back({oid, o});
+    grid_.forEach(box, [&candidates, id, updating](const GridEntry& e) {
+        if (e.id > id && e.object != updating)
+            candidates.push_back(e);
     });
     // An object sits in every cell its box touches; sorting first makes the copies neighbours.
-    // The ids travel with the pointers, so the sort reads no object.
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Lane::Candidate& a, const Lane::Candidate& b) { return a.id < b.id; });
-    std::vector<GameObject*>& found = lane->second->found;
+    // Most queries find a handful, where a plain insertion sort beats the general one.
+    const auto byId = [](const GridEntry& a, const GridEntry& b) { return a.id < b.id; };
+    if (candidates.size() <= 16) {
+        for (std::size_t i = 1; i < candidates.size(); ++i) {
+            const GridEntry e = candidates[i];
+            std::size_t j = i;
+            for (; j > 0 && e.id < candidates[j - 1].id; --j)
+                candidates[j] = candidates[j - 1];
+            candidates[j] = e;
+        }
+    } else {
+        std::sort(candidates.begin(), candidates.end(), byId);
+    }
+    std::vector<GameObject*>& found = lane->found;
     found.clear();
-    for (const Lane::Candidate& c : candidates)
+    for (const GridEntry& c : candidates)
         if (found.empty() || found.back() != c.object)
             found.push_back(c.object);
     return found;
@@ -177,17 +223,17 @@ void World::placeInGrid(Solid* solid)
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
     if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
-        grid_.remove(solid, solid->gridFrom_, solid->gridTo_);
-        grid_.insert(solid, from, to);
+        grid_.remove({solid->getId(), solid}, solid->gridFrom_, solid->gridTo_);
+        grid_.insert({solid->getId(), solid}, from, to);
     }
     solid->gridFrom_ = from;
     solid->gridTo_ = to;
-    solidCells_.push_back(cellKey(grid_, box));
+    solidCells_.push_back(cellKey(grid_, from));
 }
 
 void World::removeFromGrid(Solid* solid)
 {
-    grid_.remove(solid, solid->gridFrom_, solid->gridTo_);
+    grid_.remove({solid->getId(), solid}, solid->gridFrom_, solid->gridTo_);
     solid->gridFrom_ = {0, 0, 0};
     solid->gridTo_ = {-1, -1, -1};
 }
@@ -216,12 +262,19 @@ void World::walkObjects()
             world.walking_ = false;
             if (std::uncaught_exceptions() > 0)
                 world.solidsFresh_ = false;
+            auto& list = world.walkList_;
+            list.erase(std::remove_if(list.begin(), list.end(), [](const WalkEntry& e) { return !e.object; }),
+                       list.end());
         }
     } endOfWalk{*this};
     // Objects registered during the walk have larger ids, so they are processed in this walk.
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        walkedId_ = it->first;
-        GameObject* o = it->second;
+    // The walk goes over a list in id order rather than the map: it reads far less memory.
+    for (walkIndex_ = 0; walkIndex_ < walkList_.size(); ++walkIndex_) {
+        const WalkEntry entry = walkList_[walkIndex_];
+        if (!entry.object)
+            continue;
+        walkedId_ = entry.id;
+        GameObject* o = entry.object;
         Solid* solid = toSolid(o);
         updating_ = solid;
         server->sendUpdate(nullptr, o);
@@ -239,14 +292,15 @@ void World::walkObjects()
             if (solid)
                 timedGridWork([&] { removeFromGrid(solid); });
             dead_.push_back(o);
-            it = objects_.erase(it);
+            objects_.erase(entry.id);
+            // Registrations during the update may have moved it along.
+            walkList_[walkIndex_].object = nullptr;
             continue;
         }
         if (solid) {
             timedGridWork([&] { placeInGrid(solid); });
             solids_.push_back(solid);
         }
-        ++it;
     }
 }
 
@@ -323,6 +377,7 @@ void World::finish()
     prevDead_.clear();
     dead_.clear();
     objects_.clear();
+    walkList_.clear();
     solids_.clear();
     solidCells_.clear();
     solidsFresh_ = false;

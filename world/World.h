@@ -22,7 +22,14 @@ class Solid;
 
 class World {
 public:
-    using Grid = vesk::grid_structure3<GameObject*, std::vector<GameObject*>>;
+    // A cell keeps each solid's id beside it, so a query filters and orders its finds without
+    // reading the objects, which are cold in the cache.
+    struct GridEntry {
+        unsigned id;
+        GameObject* object;
+        bool operator==(const GridEntry& other) const { return object == other.object; }
+    };
+    using Grid = vesk::grid_structure3<GridEntry, std::vector<GridEntry>>;
 
     // threads is the "thread" setting: 1 collides on the main thread, n starts n − 1 collision
     // threads (at most 7). Becomes the current world; a second one raises "World::World()".
@@ -89,7 +96,16 @@ private:
     // Queues the messages of merged_ on their receivers and empties it.
     void queueMerged();
 
+    const std::uint64_t serial_;
     std::map<unsigned, GameObject*> objects_;
+    // The objects of objects_ in id order, for the walk; an object killed in the walk is null
+    // until the walk ends.
+    struct WalkEntry {
+        unsigned id;
+        GameObject* object;
+    };
+    std::vector<WalkEntry> walkList_;
+    std::size_t walkIndex_ = 0;
     // The solids of objects_ in id order, as the last walk found them; stale (solidsFresh_
     // false) once an object is registered that no walk reached. The collision phase hands them
     // out. Beside each, the grid cell of its bounding box's minimum corner.
@@ -108,11 +124,7 @@ private:
     // One query's buffers. Each thread's sit on cache lines of their own: threads write them on
     // every query, and sharing a line with another thread's would stall both.
     struct alignas(64) Lane {
-        struct Candidate {
-            unsigned id;
-            GameObject* object;
-        };
-        std::vector<Candidate> candidates;
+        std::vector<GridEntry> candidates;
         std::vector<GameObject*> found;
     };
     // Per-thread query buffers; only the constructor adds threads.

@@ -211,9 +211,17 @@ protected:
                 spawn_ = false;
                 World::current()->registerObject(new Tracked(order_));
             }
+            for (Tracked* late : registerLate_)
+                World::current()->registerObject(late);
+            registerLate_.clear();
+            if (killSelf_)
+                getMessageServer()->sendKill(this, this);
         }
         std::vector<unsigned>& order_;
         bool spawn_ = false;
+        // Made earlier, registered during this object's update.
+        std::vector<Tracked*> registerLate_;
+        bool killSelf_ = false;
         static inline int deleted_ = 0;
     };
 
@@ -239,6 +247,27 @@ TEST_F(WorldWalkTest, ObjectsRunInAscendingIdAndNewOnesInTheSameWalk)
     EXPECT_EQ(order_[1], b->getId());
     EXPECT_GT(order_[2], b->getId());
     EXPECT_NE(world_.findObject(order_[2]), nullptr);
+}
+
+// Objects made before they register: one whose id the walk has passed waits for the next walk, one
+// whose id lies ahead is walked in its place, and the object that registered them can still die.
+TEST_F(WorldWalkTest, LateRegistrationsKeepTheIdOrder)
+{
+    auto* early = new Tracked(order_);
+    Tracked* a = add();
+    Tracked* b = add();
+    auto* middle = new Tracked(order_);
+    Tracked* c = add();
+    b->registerLate_ = {early, middle};
+    b->killSelf_ = true;
+    world_.step();
+    EXPECT_EQ(order_, (std::vector<unsigned>{a->getId(), b->getId(), middle->getId(), c->getId()}));
+    EXPECT_EQ(world_.findObject(b->getId()), nullptr);
+    EXPECT_EQ(world_.findObject(early->getId()), early);
+    order_.clear();
+    world_.step();
+    EXPECT_EQ(order_, (std::vector<unsigned>{early->getId(), a->getId(), middle->getId(), c->getId()}));
+    EXPECT_EQ(world_.getObjects().size(), 4u);
 }
 
 TEST_F(WorldWalkTest, KilledObjectLeavesAtOnceAndIsDeletedOneStepLater)

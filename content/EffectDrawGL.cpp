@@ -4,6 +4,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "content/DamageFlash.h"
@@ -17,6 +19,7 @@
 #include "sgui/Drawing.h"
 #include "sgui/Font.h"
 #include "vesk/Camera.h"
+#include "vesk/BoxQuads.h"
 #include "vesk/Texture.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
@@ -129,35 +132,87 @@ void drawSpriteQuads(const std::vector<float>& vertices, const char* texture)
     glColor4f(1, 1, 1, 1);
 }
 
+namespace {
+
+// Where the eye is in the frame of the current GL matrices, for telling the faces that turn
+// toward it. A perspective projection maps the eye to (0, 0, d, 0), so the eye is (P × M)⁻¹ ×
+// (0, 0, 1, 0) divided by its w. False for a projection without an eye point (orthographic, w 0)
+// or matrices that do not invert.
+bool currentEye(vesk::vector4& eye)
+{
+    vesk::matrix44 projection, modelview, inverse;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    if (!vesk::invert(projection * modelview, inverse))
+        return false;
+    const vesk::vector4 e = inverse * vesk::vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    if (!(std::fabs(e.w) > 1e-12f))
+        return false;
+    eye = vesk::vector4(e.x / e.w, e.y / e.w, e.z / e.w, 1.0f);
+    return true;
+}
+
+// The cube's faces, wound counter-clockwise seen from outside (the view culls the others): per
+// face its normal and, per vertex, the corner of vesk::Box::corner's numbering.
+struct CubeFace {
+    vesk::vector4 normal;
+    int corner[4];
+};
+
+std::array<CubeFace, 6> cubeFaces()
+{
+    const std::array<float, vesk::boxQuadFloatCount> quads =
+        vesk::boxToQuads(vesk::vector4(1.0f, 1.0f, 1.0f, 1.0f), vesk::vector4(-1.0f, -1.0f, -1.0f, 1.0f));
+    std::array<CubeFace, 6> faces;
+    for (int f = 0; f < 6; ++f) {
+        const float* v = quads.data() + f * 24;
+        faces[f].normal = vesk::vector4(v[0], v[1], v[2], 0.0f);
+        for (int k = 0; k < 4; ++k, v += 6)
+            faces[f].corner[k] = (v[3] < 0 ? 1 : 0) | (v[4] < 0 ? 2 : 0) | (v[5] < 0 ? 4 : 0);
+    }
+    return faces;
+}
+
+} // namespace
+
+void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4], const vesk::vector4* eye,
+                                  std::vector<float>& out)
+{
+    static const std::array<CubeFace, 6> faces = cubeFaces();
+    const vesk::Box cube(vesk::vector4(halfEdge, halfEdge, halfEdge, 0.0f));
+    vesk::vector4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = vesk::transformPoint(m, cube.corner(i));
+    for (const CubeFace& face : faces) {
+        const vesk::vector4 n = vesk::transformDirection(m, face.normal);
+        const vesk::vector4& c = corners[face.corner[0]];
+        if (eye && n.x * (eye->x - c.x) + n.y * (eye->y - c.y) + n.z * (eye->z - c.z) <= 0.0f)
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            const vesk::vector4& p = corners[face.corner[k]];
+            out.insert(out.end(), {colour[0], colour[1], colour[2], colour[3], n.x, n.y, n.z, p.x, p.y, p.z});
+        }
+    }
+}
+
 void Fraction::Drawer::draw()
 {
     drawCalls_ = 0;
     if (!Services::hasGraphics())
         return;
-    // Face normals and their corners as bits of the box corner index (see vesk::Box::corner).
-    static const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}};
     constexpr int floatsPerVertex = 10;
+    // A cube never shows more than three faces. Leaving out the ones turned away before GL sees
+    // them halves the vertices, which is most of what a software renderer spends on debris.
+    vesk::vector4 eye;
+    const bool cull = currentEye(eye);
     vertices_.clear();
-    const vesk::Box cube(vesk::vector4(halfEdge, halfEdge, halfEdge, 0.0f));
     for (Fraction* piece : getPieces()) {
         if (piece->isKilled())
             continue;
-        const vesk::matrix44& m = piece->getMatrix();
-        vesk::vector4 corners[8];
-        for (int i = 0; i < 8; ++i)
-            corners[i] = vesk::transformPoint(m, cube.corner(i));
         // Grey at rest, white-hot orange while flung.
         const float g = piece->getGlow() / 1.2f;
         const float colour[4] = {0.65f + 0.35f * g, 0.65f + 0.05f * g, 0.7f - 0.5f * g, 1.0f};
-        for (int f = 0; f < 6; ++f) {
-            const vesk::vector4 n =
-                vesk::transformDirection(m, vesk::vector4(normals[f][0], normals[f][1], normals[f][2], 0.0f));
-            for (int k = 0; k < 4; ++k) {
-                const vesk::vector4& p = corners[faces[f][k]];
-                vertices_.insert(vertices_.end(), {colour[0], colour[1], colour[2], colour[3], n.x, n.y, n.z, p.x, p.y, p.z});
-            }
-        }
+        appendCube(piece->getMatrix(), colour, cull ? &eye : nullptr, vertices_);
     }
     if (vertices_.empty())
         return;

@@ -38,6 +38,11 @@ public:
         static Drawer& get();
         ~Drawer() override;
         void draw() override;
+        // Appends the quads of a piece with the matrix m, 10 floats a vertex (colour, normal,
+        // position), each face wound counter-clockwise seen from outside. With an eye (in the
+        // frame the positions end up in), only the faces turned toward it.
+        static void appendCube(const vesk::matrix44& m, const float colour[4], const vesk::vector4* eye,
+                               std::vector<float>& out);
         // GL draw calls of the last draw (one for any number of pieces).
         int getDrawCalls() const { return drawCalls_; }
 

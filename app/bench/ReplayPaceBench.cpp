@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,10 @@ void EightTimesReplay(benchmark::State& state)
     std::ofstream trace;
     if (tracePath && *tracePath)
         trace.open(tracePath);
+    // TRENZEL_PACE_DRAW_AT=FRAME draws the first update's picture at or after that frame 200 times
+    // and prints the quartiles of one draw: the draw alone, to compare changes to it.
+    const char* drawAt = std::getenv("TRENZEL_PACE_DRAW_AT");
+    int redrawFrame = drawAt && *drawAt ? std::atoi(drawAt) : -1;
     long steps = 0;
     int lastFrame = 0;
     double stepMillis = 0;
@@ -102,18 +107,33 @@ void EightTimesReplay(benchmark::State& state)
                 app->processEvents();
             }
             const auto stepped = std::chrono::steady_clock::now();
+            if (redrawFrame >= 0 && frame >= redrawFrame) {
+                redrawFrame = -1;
+                std::vector<double> draws;
+                for (int d = 0; d < 200; ++d) {
+                    const auto d0 = std::chrono::steady_clock::now();
+                    app->draw();
+                    glFinish();
+                    draws.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d0).count());
+                }
+                std::sort(draws.begin(), draws.end());
+                std::printf("draw at frame %d (%zu objects): %.2f / %.2f / %.2f ms\n", frame,
+                            game->getObjects().size(), draws[50], draws[100], draws[150]);
+            }
+            const auto drawn = std::chrono::steady_clock::now();
             app->draw();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
-            stepMillis += std::chrono::duration<double, std::milli>(stepped - t0).count();
+            const double stepPart = std::chrono::duration<double, std::milli>(stepped - t0).count();
+            const double drawPart = std::chrono::duration<double, std::milli>(t1 - drawn).count();
+            stepMillis += stepPart;
             if (screens().game && screens().game->getGame() == game) {
                 steps += game->getFrame() - frame;
                 lastFrame = game->getFrame();
             }
-            millis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            millis.push_back(stepPart + drawPart);
             if (trace)
-                trace << frame << ' ' << std::chrono::duration<double, std::milli>(stepped - t0).count() << ' '
-                      << std::chrono::duration<double, std::milli>(t1 - stepped).count() << '\n';
+                trace << frame << ' ' << stepPart << ' ' << drawPart << '\n';
         }
         delete app;
         Game::setControlsReader(nullptr);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Effects.h"
 #include "content/Fraction.h"
@@ -59,6 +60,50 @@ TEST_F(EffectsRenderTest, DebrisIsOneBatchAndTheEffectsDraw)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(saveBackBuffer("effects-scene.png"));
     SDL_GL_SwapBuffers();
+}
+
+// The drawer leaves out the faces turned away from the eye before GL sees them, so the view's
+// back-face culling (counter-clockwise in front) removes nothing more: the picture is the same
+// with and without it, and it shows the cubes lit from the front.
+TEST_F(EffectsRenderTest, DebrisShowsItsNearFacesWithAndWithoutTheViewsCulling)
+{
+    start(4);
+    ship()->place(vesk::vector4(-330, 0, 0, 1));
+    buildDebrisField(600);
+    step();
+    standInBlast(ship(), vesk::vector4(-100, 0, 0, 1), 400);
+    step(20);
+    auto debris = [this](bool culled) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0); // white, from the eye's side
+        if (culled) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CCW);
+        }
+        game_->getCamera()->apply();
+        Fraction::Drawer::get().draw();
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHT0);
+        std::vector<unsigned char> rgb(640 * 480 * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    };
+    const std::vector<unsigned char> plain = debris(false);
+    const std::vector<unsigned char> culled = debris(true);
+    std::size_t lit = 0, differ = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        lit += plain[i] > 100;
+        differ += plain[i] != culled[i];
+    }
+    EXPECT_GT(lit, 5000u);
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(EffectsRenderTest, ScreenTextsDrawTheirBands)

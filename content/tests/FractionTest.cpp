@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/BasicEnemy.h"
+#include "vesk/matrix44.h"
 #include "content/Fraction.h"
 #include "content/tests/ContentFixture.h"
 #include "world/Box.h"
@@ -251,6 +252,46 @@ TEST_F(FractionTest, DrawerListsTheLivePieces)
     send().sendKill(nullptr, a);
     step(2);
     EXPECT_EQ(Fraction::Drawer::get().getPieces().size(), 1u);
+}
+
+// Every quad of a piece faces out of the cube, counter-clockwise seen from outside (the view culls
+// the others) with its true normal; with an eye, exactly the faces turned toward it are left.
+TEST(FractionDrawer, QuadsFaceOutwardAndOnlyThoseTowardTheEyeAreLeft)
+{
+    const float colour[4] = {1, 1, 1, 1};
+    struct Case {
+        vesk::matrix44 m;
+        vesk::vector4 eye;
+        std::size_t faces; // toward the eye
+    };
+    vesk::matrix44 turned = vesk::translationMatrix(40, -30, 5);
+    turned.rotate(37, 1, 2, 0.5f);
+    const Case cases[] = {
+        {vesk::matrix44(), vesk::vector4(0, 0, 500, 1), 1},                     // straight on
+        {vesk::translationMatrix(-200, 0, 0), vesk::vector4(0, 0, 500, 1), 2},  // +x and +z
+        {vesk::translationMatrix(-200, 150, 0), vesk::vector4(0, 0, 500, 1), 3}, // +x, −y, +z
+        {turned, vesk::vector4(0, 48, 500, 1), 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> all, seen;
+        Fraction::Drawer::appendCube(c.m, colour, nullptr, all);
+        Fraction::Drawer::appendCube(c.m, colour, &c.eye, seen);
+        ASSERT_EQ(all.size(), 6u * 4 * 10);
+        const vesk::vector4 centre = vesk::transformPoint(c.m, vesk::vector4(0, 0, 0, 1));
+        std::size_t toward = 0;
+        for (std::size_t q = 0; q < 6; ++q) {
+            const float* v = all.data() + q * 40;
+            auto at = [v](int k) { return vesk::vector4(v[k * 10 + 7], v[k * 10 + 8], v[k * 10 + 9], 1); };
+            const vesk::vector4 normal(v[4], v[5], v[6], 0);
+            const vesk::vector4 wound = vesk::cross(at(1) - at(0), at(2) - at(0));
+            EXPECT_GT(vesk::dot(vesk::normalise(wound), normal), 0.999f) << "quad " << q;
+            EXPECT_GT(vesk::dot(normal, at(0) - centre), 4.4f) << "quad " << q; // outward, half the edge
+            if (vesk::dot(normal, c.eye - at(0)) > 0)
+                ++toward;
+        }
+        EXPECT_EQ(toward, c.faces);
+        EXPECT_EQ(seen.size(), c.faces * 4 * 10);
+    }
 }
 
 } // namespace trenzel::test

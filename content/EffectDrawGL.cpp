@@ -134,21 +134,36 @@ void drawSpriteQuads(const std::vector<float>& vertices, const char* texture)
 
 namespace {
 
-// Where the eye is in the frame of the current GL matrices, for telling the faces that turn
-// toward it. A perspective projection maps the eye to (0, 0, d, 0), so the eye is (P × M)⁻¹ ×
-// (0, 0, 1, 0) divided by its w. False for a projection without an eye point (orthographic, w 0)
-// or matrices that do not invert.
-bool currentEye(vesk::vector4& eye)
+// Where the current GL matrices look from and what they show. A perspective projection maps the
+// eye to (0, 0, d, 0), so the eye is (P × M)⁻¹ × (0, 0, 1, 0) divided by its w. False for a
+// projection without an eye point (orthographic, w 0) or matrices that do not invert.
+bool currentSight(Fraction::Drawer::Sight& sight)
 {
     vesk::matrix44 projection, modelview, inverse;
     glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
-    if (!vesk::invert(projection * modelview, inverse))
+    sight.clip = projection * modelview;
+    if (!vesk::invert(sight.clip, inverse))
         return false;
     const vesk::vector4 e = inverse * vesk::vector4(0.0f, 0.0f, 1.0f, 0.0f);
     if (!(std::fabs(e.w) > 1e-12f))
         return false;
-    eye = vesk::vector4(e.x / e.w, e.y / e.w, e.z / e.w, 1.0f);
+    sight.eye = vesk::vector4(e.x / e.w, e.y / e.w, e.z / e.w, 1.0f);
+    return true;
+}
+
+// True when every corner lies beyond the same side of the view volume: nothing of the cube shows.
+bool outsideView(const vesk::matrix44& clip, const vesk::vector4 (&corners)[8])
+{
+    unsigned common = 0x3f;
+    for (const vesk::vector4& corner : corners) {
+        const vesk::vector4 c = clip * corner;
+        const unsigned beyond = (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) | (c.y < -c.w ? 4u : 0u) |
+                                (c.y > c.w ? 8u : 0u) | (c.z < -c.w ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
+        common &= beyond;
+        if (!common)
+            return false;
+    }
     return true;
 }
 
@@ -175,7 +190,7 @@ std::array<CubeFace, 6> cubeFaces()
 
 } // namespace
 
-void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4], const vesk::vector4* eye,
+void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4], const Sight* sight,
                                   std::vector<float>& out)
 {
     static const std::array<CubeFace, 6> faces = cubeFaces();
@@ -183,11 +198,16 @@ void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4]
     vesk::vector4 corners[8];
     for (int i = 0; i < 8; ++i)
         corners[i] = vesk::transformPoint(m, cube.corner(i));
+    if (sight && outsideView(sight->clip, corners))
+        return;
     for (const CubeFace& face : faces) {
         const vesk::vector4 n = vesk::transformDirection(m, face.normal);
         const vesk::vector4& c = corners[face.corner[0]];
-        if (eye && n.x * (eye->x - c.x) + n.y * (eye->y - c.y) + n.z * (eye->z - c.z) <= 0.0f)
-            continue;
+        if (sight) {
+            const vesk::vector4& eye = sight->eye;
+            if (n.x * (eye.x - c.x) + n.y * (eye.y - c.y) + n.z * (eye.z - c.z) <= 0.0f)
+                continue;
+        }
         for (int k = 0; k < 4; ++k) {
             const vesk::vector4& p = corners[face.corner[k]];
             out.insert(out.end(), {colour[0], colour[1], colour[2], colour[3], n.x, n.y, n.z, p.x, p.y, p.z});
@@ -201,10 +221,10 @@ void Fraction::Drawer::draw()
     if (!Services::hasGraphics())
         return;
     constexpr int floatsPerVertex = 10;
-    // A cube never shows more than three faces. Leaving out the ones turned away before GL sees
-    // them halves the vertices, which is most of what a software renderer spends on debris.
-    vesk::vector4 eye;
-    const bool cull = currentEye(eye);
+    // A cube never shows more than three faces, and many pieces fly outside the view. Leaving out
+    // what cannot show before GL sees it spares most of what a software renderer spends on debris.
+    Sight sight;
+    const bool culled = currentSight(sight);
     vertices_.clear();
     for (Fraction* piece : getPieces()) {
         if (piece->isKilled())
@@ -212,7 +232,7 @@ void Fraction::Drawer::draw()
         // Grey at rest, white-hot orange while flung.
         const float g = piece->getGlow() / 1.2f;
         const float colour[4] = {0.65f + 0.35f * g, 0.65f + 0.05f * g, 0.7f - 0.5f * g, 1.0f};
-        appendCube(piece->getMatrix(), colour, cull ? &eye : nullptr, vertices_);
+        appendCube(piece->getMatrix(), colour, culled ? &sight : nullptr, vertices_);
     }
     if (vertices_.empty())
         return;

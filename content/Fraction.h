@@ -9,6 +9,7 @@
 
 #include <boost/any.hpp>
 
+#include "vesk/matrix44.h"
 #include "vesk/vector4.h"
 #include "world/BatchDrawer.h"
 #include "world/HavePointCollision.h"
@@ -38,10 +39,16 @@ public:
         static Drawer& get();
         ~Drawer() override;
         void draw() override;
+        // What a perspective view shows: clip is projection × modelview, the eye is in the frame
+        // that the modelview takes from.
+        struct Sight {
+            vesk::matrix44 clip;
+            vesk::vector4 eye;
+        };
         // Appends the quads of a piece with the matrix m, 10 floats a vertex (colour, normal,
-        // position), each face wound counter-clockwise seen from outside. With an eye (in the
-        // frame the positions end up in), only the faces turned toward it.
-        static void appendCube(const vesk::matrix44& m, const float colour[4], const vesk::vector4* eye,
+        // position), each face wound counter-clockwise seen from outside. With a sight, only the
+        // faces turned toward its eye, and nothing for a cube wholly outside its view.
+        static void appendCube(const vesk::matrix44& m, const float colour[4], const Sight* sight,
                                std::vector<float>& out);
         // GL draw calls of the last draw (one for any number of pieces).
         int getDrawCalls() const { return drawCalls_; }

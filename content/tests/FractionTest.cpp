@@ -255,30 +255,42 @@ TEST_F(FractionTest, DrawerListsTheLivePieces)
 }
 
 // Every quad of a piece faces out of the cube, counter-clockwise seen from outside (the view culls
-// the others) with its true normal; with an eye, exactly the faces turned toward it are left.
-TEST(FractionDrawer, QuadsFaceOutwardAndOnlyThoseTowardTheEyeAreLeft)
+// the others) with its true normal. Seen by a camera, exactly the faces turned toward its eye are
+// left, and nothing of a cube wholly outside its view.
+TEST(FractionDrawer, QuadsFaceOutwardAndOnlyWhatTheEyeCanSeeIsLeft)
 {
     const float colour[4] = {1, 1, 1, 1};
-    struct Case {
-        vesk::matrix44 m;
-        vesk::vector4 eye;
-        std::size_t faces; // toward the eye
+    auto sightFrom = [](const vesk::vector4& eye) {
+        Fraction::Drawer::Sight sight;
+        // 500 away, the view reaches about 276 to the sides and 207 up and down.
+        sight.clip = vesk::perspectiveMatrix(45, 640.0f / 480.0f, 1, 2000) *
+                     vesk::lookAtMatrix(eye, vesk::vector4(eye.x, eye.y, 0, 1), vesk::vector4(0, 1, 0, 0));
+        sight.eye = eye;
+        return sight;
     };
     vesk::matrix44 turned = vesk::translationMatrix(40, -30, 5);
     turned.rotate(37, 1, 2, 0.5f);
+    struct Case {
+        vesk::matrix44 m;
+        vesk::vector4 eye;
+        std::size_t faces; // that show
+    };
     const Case cases[] = {
-        {vesk::matrix44(), vesk::vector4(0, 0, 500, 1), 1},                     // straight on
-        {vesk::translationMatrix(-200, 0, 0), vesk::vector4(0, 0, 500, 1), 2},  // +x and +z
+        {vesk::matrix44(), vesk::vector4(0, 0, 500, 1), 1},                      // straight on
+        {vesk::translationMatrix(-200, 0, 0), vesk::vector4(0, 0, 500, 1), 2},   // +x and +z
         {vesk::translationMatrix(-200, 150, 0), vesk::vector4(0, 0, 500, 1), 3}, // +x, −y, +z
         {turned, vesk::vector4(0, 48, 500, 1), 3},
+        {vesk::translationMatrix(279, 0, 0), vesk::vector4(0, 0, 500, 1), 2},    // across the edge
+        {vesk::translationMatrix(600, 0, 0), vesk::vector4(0, 0, 500, 1), 0},    // outside
+        {vesk::translationMatrix(0, 0, 600), vesk::vector4(0, 0, 500, 1), 0},    // behind the eye
     };
     for (const Case& c : cases) {
         std::vector<float> all, seen;
+        const Fraction::Drawer::Sight sight = sightFrom(c.eye);
         Fraction::Drawer::appendCube(c.m, colour, nullptr, all);
-        Fraction::Drawer::appendCube(c.m, colour, &c.eye, seen);
+        Fraction::Drawer::appendCube(c.m, colour, &sight, seen);
         ASSERT_EQ(all.size(), 6u * 4 * 10);
         const vesk::vector4 centre = vesk::transformPoint(c.m, vesk::vector4(0, 0, 0, 1));
-        std::size_t toward = 0;
         for (std::size_t q = 0; q < 6; ++q) {
             const float* v = all.data() + q * 40;
             auto at = [v](int k) { return vesk::vector4(v[k * 10 + 7], v[k * 10 + 8], v[k * 10 + 9], 1); };
@@ -286,11 +298,13 @@ TEST(FractionDrawer, QuadsFaceOutwardAndOnlyThoseTowardTheEyeAreLeft)
             const vesk::vector4 wound = vesk::cross(at(1) - at(0), at(2) - at(0));
             EXPECT_GT(vesk::dot(vesk::normalise(wound), normal), 0.999f) << "quad " << q;
             EXPECT_GT(vesk::dot(normal, at(0) - centre), 4.4f) << "quad " << q; // outward, half the edge
-            if (vesk::dot(normal, c.eye - at(0)) > 0)
-                ++toward;
         }
-        EXPECT_EQ(toward, c.faces);
-        EXPECT_EQ(seen.size(), c.faces * 4 * 10);
+        EXPECT_EQ(seen.size(), c.faces * 4 * 10) << "cube at " << centre.x << ", " << centre.y << ", " << centre.z;
+        // What is left are whole faces of the cube, each turned toward the eye.
+        for (std::size_t q = 0; q < seen.size() / 40; ++q) {
+            const float* v = seen.data() + q * 40;
+            EXPECT_GT(vesk::dot(vesk::vector4(v[4], v[5], v[6], 0), c.eye - vesk::vector4(v[7], v[8], v[9], 1)), 0.0f);
+        }
     }
 }
 

@@ -23,13 +23,21 @@ public:
         axis_ = vesk::normalise(v);
         T::setMatrixDirty();
     }
-    virtual void setSecondAxis(const vesk::vector4& v) { secondAxis_ = vesk::normalise(v); }
+    virtual void setSecondAxis(const vesk::vector4& v)
+    {
+        secondAxis_ = vesk::normalise(v);
+        turnFresh_ = false;
+    }
     virtual void setRotate(float degrees)
     {
         angle_ = degrees;
         T::setMatrixDirty();
     }
-    virtual void setRotateSpeed(float degrees) { speed_ = degrees; }
+    virtual void setRotateSpeed(float degrees)
+    {
+        speed_ = degrees;
+        turnFresh_ = false;
+    }
     const vesk::vector4& getAxis() const { return axis_; }
     const vesk::vector4& getSecondAxis() const { return secondAxis_; }
     float getRotate() const { return angle_; }
@@ -38,7 +46,13 @@ public:
     void onUpdate(UpdateMessage* message) override
     {
         T::onUpdate(message);
-        axis_ = vesk::transformDirection(vesk::rotationMatrix(speed_, secondAxis_.x, secondAxis_.y, secondAxis_.z), axis_);
+        // The turn stays the same from step to step; a piece of debris would otherwise take a sine
+        // and a cosine for it every step.
+        if (!turnFresh_) {
+            turn_ = vesk::rotationMatrix(speed_, secondAxis_.x, secondAxis_.y, secondAxis_.z);
+            turnFresh_ = true;
+        }
+        axis_ = vesk::transformDirection(turn_, axis_);
         angle_ += speed_;
         T::setMatrixDirty();
     }
@@ -81,6 +95,9 @@ private:
     vesk::vector4 secondAxis_{0.0f, 1.0f, 0.0f, 0.0f};
     float angle_ = 0.0f;
     float speed_ = 0.0f;
+    // rotationMatrix(speed_, secondAxis_) while turnFresh_.
+    vesk::matrix44 turn_;
+    bool turnFresh_ = false;
 };
 
 } // namespace trenzel

@@ -90,14 +90,18 @@ public:
 
     std::string out() const { return readFile(out_); }
     std::string err() const { return readFile(err_); }
-    // The lines that tell the game's state (the frames, hashes, words and events).
+    // The lines that tell the game's state (the frames, hashes, words and events). Not the end:
+    // it comes over the network, and where its line falls among the step lines is a matter of
+    // when it arrived.
     std::vector<std::string> stateLines() const
     {
         std::vector<std::string> lines;
         std::istringstream in(out());
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("frame ", 0) == 0 || line.rfind("step ", 0) == 0 || line.rfind("final ", 0) == 0)
+        for (std::string line; std::getline(in, line);) {
+            const bool end = line.size() >= 4 && line.compare(line.size() - 4, 4, " end") == 0;
+            if ((line.rfind("frame ", 0) == 0 && !end) || line.rfind("step ", 0) == 0 || line.rfind("final ", 0) == 0)
                 lines.push_back(line);
+        }
         return lines;
     }
 
@@ -139,6 +143,7 @@ TEST(HeadlessNetwork, FourMachinesComputeTheSameFrames)
     for (auto& m : machines) {
         EXPECT_EQ(m->stateLines(), reference);
         const std::string out = m->out();
+        EXPECT_NE(out.find(" end\n"), std::string::npos) << "no end";
         // Player 0 is the host: its press of step 100 is read in step 105, and only there.
         for (int s = 99; s <= 107; ++s) {
             const std::string line = "\nstep " + std::to_string(s) + " words " + (s == 105 ? "16 " : "0 ");

@@ -88,25 +88,24 @@ World* World::current() { return currentWorld; }
 void World::registerObject(GameObject* object)
 {
     const unsigned id = object->getId();
-    // The running walk lists the solids that lie ahead of it.
-    if (!walking_ || id <= walkedId_)
-        solidsFresh_ = false;
     objects_[id] = object;
     // Ids grow with every object made, so an object almost always goes to the end.
-    if (walkList_.empty() || walkList_.back().id < id) {
-        walkList_.push_back({id, object});
-        return;
-    }
-    const auto at = std::lower_bound(walkList_.begin(), walkList_.end(), id,
-                                     [](const WalkEntry& e, unsigned i) { return e.id < i; });
-    if (at->id == id) {
+    auto at = walkList_.end();
+    if (!walkList_.empty() && walkList_.back().id >= id)
+        at = std::lower_bound(walkList_.begin(), walkList_.end(), id,
+                              [](const ObjectEntry& e, unsigned i) { return e.id < i; });
+    const auto index = static_cast<std::size_t>(at - walkList_.begin());
+    // The running walk has passed it (as the walk over the map would have), and so has its list
+    // of the solids, which lists only those ahead of it.
+    const bool passed = walking_ && index <= walkIndex_;
+    if (!walking_ || passed)
+        solidsFresh_ = false;
+    if (at != walkList_.end() && at->id == id) {
         at->object = object;
         return;
     }
-    const auto index = static_cast<std::size_t>(at - walkList_.begin());
     walkList_.insert(at, {id, object});
-    // Behind the running walk, as the walk over the map would leave it.
-    if (walking_ && index <= walkIndex_)
+    if (passed)
         ++walkIndex_;
 }
 
@@ -126,19 +125,19 @@ const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsig
         lane = it->second.get();
         knownLane = {serial_, lane};
     }
-    std::vector<GridEntry>& candidates = lane->candidates;
+    std::vector<ObjectEntry>& candidates = lane->candidates;
     candidates.clear();
     const GameObject* updating = updating_;
-    grid_.forEach(box, [&candidates, id, updating](const GridEntry& e) {
+    grid_.forEach(box, [&candidates, id, updating](const ObjectEntry& e) {
         if (e.id > id && e.object != updating)
             candidates.push_back(e);
     });
     // An object sits in every cell its box touches; sorting first makes the copies neighbours.
     // Most queries find a handful, where a plain insertion sort beats the general one.
-    const auto byId = [](const GridEntry& a, const GridEntry& b) { return a.id < b.id; };
+    const auto byId = [](const ObjectEntry& a, const ObjectEntry& b) { return a.id < b.id; };
     if (candidates.size() <= 16) {
         for (std::size_t i = 1; i < candidates.size(); ++i) {
-            const GridEntry e = candidates[i];
+            const ObjectEntry e = candidates[i];
             std::size_t j = i;
             for (; j > 0 && e.id < candidates[j - 1].id; --j)
                 candidates[j] = candidates[j - 1];
@@ -149,7 +148,7 @@ const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsig
     }
     std::vector<GameObject*>& found = lane->found;
     found.clear();
-    for (const GridEntry& c : candidates)
+    for (const ObjectEntry& c : candidates)
         if (found.empty() || found.back() != c.object)
             found.push_back(c.object);
     return found;
@@ -263,17 +262,16 @@ void World::walkObjects()
             if (std::uncaught_exceptions() > 0)
                 world.solidsFresh_ = false;
             auto& list = world.walkList_;
-            list.erase(std::remove_if(list.begin(), list.end(), [](const WalkEntry& e) { return !e.object; }),
+            list.erase(std::remove_if(list.begin(), list.end(), [](const ObjectEntry& e) { return !e.object; }),
                        list.end());
         }
     } endOfWalk{*this};
     // Objects registered during the walk have larger ids, so they are processed in this walk.
     // The walk goes over a list in id order rather than the map: it reads far less memory.
     for (walkIndex_ = 0; walkIndex_ < walkList_.size(); ++walkIndex_) {
-        const WalkEntry entry = walkList_[walkIndex_];
+        const ObjectEntry entry = walkList_[walkIndex_];
         if (!entry.object)
             continue;
-        walkedId_ = entry.id;
         GameObject* o = entry.object;
         Solid* solid = toSolid(o);
         updating_ = solid;

@@ -22,14 +22,14 @@ class Solid;
 
 class World {
 public:
-    // A cell keeps each solid's id beside it, so a query filters and orders its finds without
-    // reading the objects, which are cold in the cache.
-    struct GridEntry {
+    // An object with its id beside it. Grid cells hold these, so a query filters and orders its
+    // finds without reading the objects, which are cold in the cache; the walk's list too.
+    struct ObjectEntry {
         unsigned id;
         GameObject* object;
-        bool operator==(const GridEntry& other) const { return object == other.object; }
+        bool operator==(const ObjectEntry& other) const { return object == other.object; }
     };
-    using Grid = vesk::grid_structure3<GridEntry, std::vector<GridEntry>>;
+    using Grid = vesk::grid_structure3<ObjectEntry, std::vector<ObjectEntry>>;
 
     // threads is the "thread" setting: 1 collides on the main thread, n starts n − 1 collision
     // threads (at most 7). Becomes the current world; a second one raises "World::World()".
@@ -99,12 +99,8 @@ private:
     const std::uint64_t serial_;
     std::map<unsigned, GameObject*> objects_;
     // The objects of objects_ in id order, for the walk; an object killed in the walk is null
-    // until the walk ends.
-    struct WalkEntry {
-        unsigned id;
-        GameObject* object;
-    };
-    std::vector<WalkEntry> walkList_;
+    // until the walk ends. The running walk is at walkIndex_.
+    std::vector<ObjectEntry> walkList_;
     std::size_t walkIndex_ = 0;
     // The solids of objects_ in id order, as the last walk found them; stale (solidsFresh_
     // false) once an object is registered that no walk reached. The collision phase hands them
@@ -113,7 +109,6 @@ private:
     std::vector<std::uint32_t> solidCells_;
     bool solidsFresh_ = false;
     bool walking_ = false;
-    unsigned walkedId_ = 0;
     std::vector<GameObject*> dead_;
     std::vector<GameObject*> prevDead_;
     Grid grid_;
@@ -124,7 +119,7 @@ private:
     // One query's buffers. Each thread's sit on cache lines of their own: threads write them on
     // every query, and sharing a line with another thread's would stall both.
     struct alignas(64) Lane {
-        std::vector<GridEntry> candidates;
+        std::vector<ObjectEntry> candidates;
         std::vector<GameObject*> found;
     };
     // Per-thread query buffers; only the constructor adds threads.

@@ -5,8 +5,9 @@
 // a quick update and never catches up after a late one, so "pace" is the share of real 8× speed
 // that the game would keep: the updates over the sum of max(1/60 s, each update's time). With
 // 1, 4 and 8 collision threads, and with the "30fps" option, whose loop runs two updates and one
-// draw each 30th of a second (then each timed iteration is that pair). Needs a display; the record comes from TRENZEL_PACE_RECORD
-// (default: a checked-in replay). One command records stage 1 and runs it:
+// draw each 30th of a second (then each timed iteration is that pair). Needs a display; the
+// record comes from TRENZEL_PACE_RECORD (default: a checked-in replay). One command records
+// stage 1 and runs it:
 //     tools/replay-pace.sh [INPUT_FILE]
 
 #include <benchmark/benchmark.h>

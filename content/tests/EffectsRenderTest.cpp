@@ -22,11 +22,7 @@ protected:
     static int brightest(int left, int top, int right, int bottom)
     {
         int best = 0;
-        std::vector<unsigned char> rgb(static_cast<std::size_t>((right - left) * (bottom - top) * 3));
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(left, 480 - bottom, right - left, bottom - top, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        for (unsigned char c : rgb)
+        for (unsigned char c : backBufferRGB(left, top, right, bottom))
             best = std::max(best, static_cast<int>(c));
         return best;
     }
@@ -88,11 +84,7 @@ TEST_F(EffectsRenderTest, DebrisShowsItsNearFacesWithAndWithoutTheViewsCulling)
         Fraction::Drawer::get().draw();
         glDisable(GL_CULL_FACE);
         glDisable(GL_LIGHT0);
-        std::vector<unsigned char> rgb(640 * 480 * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        return rgb;
+        return backBufferRGB();
     };
     const std::vector<unsigned char> plain = debris(false);
     const std::vector<unsigned char> culled = debris(true);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "content/BasicEnemy.h"
-#include "vesk/matrix44.h"
 #include "content/Fraction.h"
 #include "content/tests/ContentFixture.h"
+#include "vesk/matrix44.h"
 #include "world/Box.h"
 #include "world/HaveBoxCollision.h"
 #include "world/HavePosition.h"

@@ -51,6 +51,15 @@ protected:
         glEnable(GL_LIGHTING);
         game_->draw();
     }
+    // The back buffer's RGB bytes in a box, y from the top as on the screen (rows bottom first).
+    static std::vector<unsigned char> backBufferRGB(int left = 0, int top = 0, int right = 640, int bottom = 480)
+    {
+        std::vector<unsigned char> rgb(static_cast<std::size_t>((right - left) * (bottom - top) * 3));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(left, 480 - bottom, right - left, bottom - top, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
     // The back buffer as a PNG, top row first.
     static bool saveBackBuffer(const std::string& path)
     {

@@ -23,6 +23,7 @@
 #include "vesk/Texture.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
+#include "world/ObjectDraw.h"
 #include "world/Services.h"
 
 namespace trenzel {
@@ -134,39 +135,6 @@ void drawSpriteQuads(const std::vector<float>& vertices, const char* texture)
 
 namespace {
 
-// Where the current GL matrices look from and what they show. A perspective projection maps the
-// eye to (0, 0, d, 0), so the eye is (P × M)⁻¹ × (0, 0, 1, 0) divided by its w. False for a
-// projection without an eye point (orthographic, w 0) or matrices that do not invert.
-bool currentSight(Fraction::Drawer::Sight& sight)
-{
-    vesk::matrix44 projection, modelview, inverse;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
-    sight.clip = projection * modelview;
-    if (!vesk::invert(sight.clip, inverse))
-        return false;
-    const vesk::vector4 e = inverse * vesk::vector4(0.0f, 0.0f, 1.0f, 0.0f);
-    if (!(std::fabs(e.w) > 1e-12f))
-        return false;
-    sight.eye = vesk::vector4(e.x / e.w, e.y / e.w, e.z / e.w, 1.0f);
-    return true;
-}
-
-// True when every corner lies beyond the same side of the view volume: nothing of the cube shows.
-bool outsideView(const vesk::matrix44& clip, const vesk::vector4 (&corners)[8])
-{
-    unsigned common = 0x3f;
-    for (const vesk::vector4& corner : corners) {
-        const vesk::vector4 c = clip * corner;
-        const unsigned beyond = (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) | (c.y < -c.w ? 4u : 0u) |
-                                (c.y > c.w ? 8u : 0u) | (c.z < -c.w ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
-        common &= beyond;
-        if (!common)
-            return false;
-    }
-    return true;
-}
-
 // The cube's faces, wound counter-clockwise seen from outside (the view culls the others): per
 // face its normal and, per vertex, the corner of vesk::Box::corner's numbering.
 struct CubeFace {
@@ -198,7 +166,7 @@ void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4]
     vesk::vector4 corners[8];
     for (int i = 0; i < 8; ++i)
         corners[i] = vesk::transformPoint(m, cube.corner(i));
-    if (sight && outsideView(sight->clip, corners))
+    if (sight && outsideView(sight->clip, corners, 8))
         return;
     for (const CubeFace& face : faces) {
         const vesk::vector4 n = vesk::transformDirection(m, face.normal);
@@ -224,7 +192,7 @@ void Fraction::Drawer::draw()
     // A cube never shows more than three faces, and many pieces fly outside the view. Leaving out
     // what cannot show before GL sees it spares most of what a software renderer spends on debris.
     Sight sight;
-    const bool culled = currentSight(sight);
+    const bool culled = currentViewSight(sight);
     vertices_.clear();
     for (Fraction* piece : getPieces()) {
         if (piece->isKilled())

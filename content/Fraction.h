@@ -15,6 +15,7 @@
 #include "world/HavePointCollision.h"
 #include "world/HavePosition.h"
 #include "world/Kinds.h"
+#include "world/ObjectDraw.h"
 #include "world/SpinningCube.h"
 
 namespace trenzel {
@@ -39,12 +40,7 @@ public:
         static Drawer& get();
         ~Drawer() override;
         void draw() override;
-        // What a perspective view shows: clip is projection × modelview, the eye is in the frame
-        // that the modelview takes from.
-        struct Sight {
-            vesk::matrix44 clip;
-            vesk::vector4 eye;
-        };
+        using Sight = ViewSight;
         // Appends the quads of a piece with the matrix m, 10 floats a vertex (colour, normal,
         // position), each face wound counter-clockwise seen from outside. With a sight, only the
         // faces turned toward its eye, and nothing for a cube wholly outside its view.

@@ -7,6 +7,7 @@
 #include "render/Stage1Background.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/ScreenMatrix.h"
+#include "world/ObjectDraw.h"
 #include "world/Services.h"
 
 namespace trenzel {
@@ -44,8 +45,15 @@ void Background::draw()
         camera_.apply();
         fog_.enable();
         material_.apply();
+        // One batch of the faces that can show: a third of the slabs lie outside the view, and
+        // half of each slab's faces turn away. A draw call per slab costs more than its pixels.
+        ViewSight sight;
+        const bool culled = currentViewSight(sight);
+        quads_.clear();
         for (const vesk::Ref<Block>& block : blocks_)
-            block->draw();
+            appendPlacedQuads(block->getMatrix(), block->getMesh().data(), boxVertexCount, culled ? &sight : nullptr,
+                              quads_);
+        drawPlacedQuads(quads_);
         // What every other lit object expects to find.
         vesk::Material().apply();
         fog_.disable();

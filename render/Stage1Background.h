@@ -58,6 +58,8 @@ private:
     vesk::Fog fog_;
     vesk::Material material_;
     std::vector<vesk::Ref<Block>> blocks_;
+    // The slabs' quads of the last draw, in place; kept so that a draw allocates nothing.
+    std::vector<float> quads_;
 };
 
 } // namespace trenzel::stage1

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "media/BuiltinModels.h"
@@ -24,6 +25,7 @@ int drawCalls = 0;
 
 // Main thread only, like all drawing: reused so that a frame of debris allocates nothing.
 std::vector<float> scratch;
+std::vector<vesk::vector4> placedScratch;
 
 void drawArrays(GLenum mode, int vertexCount)
 {
@@ -99,6 +101,82 @@ void drawQuads(const vesk::matrix44& m, const float* vertices, int vertexCount)
     glInterleavedArrays(GL_T2F_C4F_N3F_V3F, 0, vertices);
     drawArrays(GL_QUADS, vertexCount);
     glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+bool currentViewSight(ViewSight& sight)
+{
+    if (!Services::hasGraphics())
+        return false;
+    vesk::matrix44 projection, modelview, inverse;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    sight.clip = projection * modelview;
+    if (!vesk::invert(sight.clip, inverse))
+        return false;
+    // A perspective projection maps the eye to (0, 0, d, 0).
+    const vesk::vector4 e = inverse * vesk::vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    if (!(std::fabs(e.w) > 1e-12f))
+        return false;
+    sight.eye = vesk::vector4(e.x / e.w, e.y / e.w, e.z / e.w, 1.0f);
+    return true;
+}
+
+bool outsideView(const vesk::matrix44& clip, const vesk::vector4* points, int count)
+{
+    unsigned common = 0x3f;
+    for (int i = 0; i < count; ++i) {
+        const vesk::vector4 c = clip * points[i];
+        const unsigned beyond = (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) | (c.y < -c.w ? 4u : 0u) |
+                                (c.y > c.w ? 8u : 0u) | (c.z < -c.w ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
+        common &= beyond;
+        if (!common)
+            return false;
+    }
+    return count > 0;
+}
+
+void appendPlacedQuads(const vesk::matrix44& m, const float* vertices, int vertexCount, const ViewSight* sight,
+                       std::vector<float>& out)
+{
+    if (!vertices || vertexCount < 4)
+        return;
+    const int quads = vertexCount / 4;
+    std::vector<vesk::vector4>& placed = placedScratch;
+    placed.resize(static_cast<std::size_t>(quads) * 4);
+    for (int v = 0; v < quads * 4; ++v) {
+        const float* p = vertices + v * boxVertexFloats + 9;
+        placed[static_cast<std::size_t>(v)] = vesk::transformPoint(m, vesk::vector4(p[0], p[1], p[2], 1.0f));
+    }
+    if (sight && outsideView(sight->clip, placed.data(), quads * 4))
+        return;
+    for (int q = 0; q < quads; ++q) {
+        const float* in = vertices + q * 4 * boxVertexFloats;
+        float normal[3];
+        turnNormal(m.data(), in + 6, normal);
+        if (sight) {
+            const vesk::vector4 toEye = sight->eye - placed[static_cast<std::size_t>(q) * 4];
+            if (normal[0] * toEye.x + normal[1] * toEye.y + normal[2] * toEye.z <= 0.0f)
+                continue;
+        }
+        for (int k = 0; k < 4; ++k, in += boxVertexFloats) {
+            const vesk::vector4& p = placed[static_cast<std::size_t>(q) * 4 + k];
+            out.insert(out.end(), in, in + 6);
+            out.insert(out.end(), {normal[0], normal[1], normal[2], p.x, p.y, p.z});
+        }
+    }
+}
+
+void drawPlacedQuads(const std::vector<float>& vertices)
+{
+    const int count = static_cast<int>(vertices.size() / boxVertexFloats);
+    if (!Services::hasGraphics() || count <= 0)
+        return;
+    glPushAttrib(GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glInterleavedArrays(GL_T2F_C4F_N3F_V3F, 0, vertices.data());
+    drawArrays(GL_QUADS, count);
     glPopClientAttrib();
     glPopAttrib();
 }

@@ -32,6 +32,24 @@ void drawCubeModel(const vesk::matrix44& m);
 // matrices of 16 floats, in one draw call. The matrices may rotate, translate and scale
 // uniformly.
 void drawCubeBatch(const std::vector<float>& matrices, int count);
+// What the current GL projection and modelview show, for leaving out on the CPU what cannot show:
+// clip = P × M, and the eye in the modelview's object space.
+struct ViewSight {
+    vesk::matrix44 clip;
+    vesk::vector4 eye;
+};
+// False for a projection without an eye point (orthographic) or matrices that do not invert.
+bool currentViewSight(ViewSight& sight);
+// True when all count points lie beyond the same side of the view volume of clip.
+bool outsideView(const vesk::matrix44& clip, const vesk::vector4* points, int count);
+// Appends the quads of a mesh of interleaved vertices (boxVertexFloats each, a face's normal on
+// each of its vertices) placed by m, which may rotate and translate. With a sight, only the quads
+// turned toward its eye, and nothing when the whole mesh lies outside its view.
+void appendPlacedQuads(const vesk::matrix44& m, const float* vertices, int vertexCount, const ViewSight* sight,
+                       std::vector<float>& out);
+// Quads of interleaved vertices (boxVertexFloats each) already in place, in one draw call. The
+// current colour is kept.
+void drawPlacedQuads(const std::vector<float>& vertices);
 // The front faces' emission colour.
 void setEmission(const float rgba[4]);
 // A white bar of alpha 0.5, length long and 5 high, whose upper left corner is the point's

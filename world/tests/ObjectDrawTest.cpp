@@ -73,6 +73,47 @@ struct Piece : SpinningCube<HavePosition<IFraction>> {
 
 using Glint = HaveSprite<HaveTransform<IEffect>>;
 
+// A turned box whose own draw can give way to one batch of placed quads for all of them.
+struct Turned : Box<HaveTransform<IEnemy>> {
+    Turned() { getGame().registerObject(this); }
+    vesk::ICollisionModel* getCollisionModel() override { return nullptr; }
+    void draw() override
+    {
+        if (!batched)
+            Box::draw();
+    }
+    static inline bool batched = false;
+};
+
+struct PlacedBatch : IEffect {
+    PlacedBatch() { getGame().registerObject(this); }
+    const vector4& getPosition() override { return position_; }
+    const vesk::matrix44& getMatrix() override { return matrix_; }
+    void draw() override
+    {
+        if (!Turned::batched)
+            return;
+        ViewSight sight;
+        const bool culled = currentViewSight(sight);
+        EXPECT_TRUE(culled);
+        std::vector<float> all, seen;
+        seenQuads.clear();
+        for (Turned* box : boxes) {
+            const std::size_t before = seen.size();
+            appendPlacedQuads(box->getMatrix(), box->getMesh().data(), boxVertexCount, nullptr, all);
+            appendPlacedQuads(box->getMatrix(), box->getMesh().data(), boxVertexCount, culled ? &sight : nullptr, seen);
+            seenQuads.push_back((seen.size() - before) / (4 * boxVertexFloats));
+        }
+        allQuads = all.size() / (4 * boxVertexFloats);
+        drawPlacedQuads(seen);
+    }
+    std::vector<Turned*> boxes;
+    std::size_t allQuads = 0;
+    std::vector<std::size_t> seenQuads;
+    vector4 position_{0, 0, 0, 1};
+    vesk::matrix44 matrix_;
+};
+
 struct Trail : PolyLine<HavePosition<IBullet>> {
     Trail() { getGame().registerObject(this); }
 };
@@ -361,6 +402,53 @@ TEST_F(ObjectDrawTest, EveryTemplateDrawsWhereTheCameraProjectsIt)
     resetObjectDrawCalls();
     debris->draw();
     EXPECT_EQ(getObjectDrawCalls(), 1);
+}
+
+// Boxes turned every way, one across the view's edge and one outside it: drawn as one batch of
+// the quads that can show, placed on the CPU, they look as when GL places and culls each box.
+TEST_F(ObjectDrawTest, PlacedQuadsOfTheFacesThatShowLookLikeEachBoxDrawnOnItsOwn)
+{
+    auto* batch = new PlacedBatch;
+    const vector4 places[] = {{-200, 120, 0, 1}, {0, 120, -60, 1}, {200, 120, 40, 1}, {-200, -120, 0, 1},
+                              {0, -120, 0, 1},  {200, -120, 0, 1}, {420, 0, 0, 1},   {900, 0, 0, 1}};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        auto* box = new Turned;
+        box->setPosition(places[i]);
+        box->setRotate(vector4(23.0f * static_cast<float>(i), 41.0f * static_cast<float>(i), 17.0f, 0));
+        box->setBox(vesk::Box(vector4(45, 25, 30, 0)));
+        batch->boxes.push_back(box);
+    }
+    camera().setPosition(vector4(0, -250, 450, 1));
+    camera().setTarget(vector4(0, 0, 0, 1));
+    game_->update();
+
+    Turned::batched = false;
+    drawGame();
+    const Frame each;
+    Turned::batched = true;
+    drawGame();
+    const Frame batched;
+    Turned::batched = false;
+    EXPECT_EQ(getObjectDrawCalls(), 1);
+
+    // One to three faces of each box, the one across the edge too; none of the one outside.
+    EXPECT_EQ(batch->allQuads, 6 * std::size(places));
+    ASSERT_EQ(batch->seenQuads.size(), std::size(places));
+    for (std::size_t i = 0; i + 1 < std::size(places); ++i) {
+        EXPECT_GE(batch->seenQuads[i], 1u) << "box " << i;
+        EXPECT_LE(batch->seenQuads[i], 3u) << "box " << i;
+    }
+    EXPECT_EQ(batch->seenQuads.back(), 0u);
+    int shown = 0, differ = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const Rgb a = each.at(x + 0.5f, y + 0.5f), b = batched.at(x + 0.5f, y + 0.5f);
+            shown += lit(a) ? 1 : 0;
+            // Edges may round to the other side of a pixel's centre.
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 8 ? 1 : 0;
+        }
+    EXPECT_GT(shown, 20000);
+    EXPECT_LT(differ, 100) << "of " << shown << " lit pixels";
 }
 
 TEST_F(ObjectDrawTest, TwoThousandDebrisCubesAreOneDrawCall)

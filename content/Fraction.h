@@ -78,6 +78,10 @@ public:
     float getDrawPriority() override { return -1.0f; }
     std::string toString() override;
 
+protected:
+    // The collision phase reads a piece's point model only; its matrix is for the drawer.
+    bool matrixReadWhileColliding() override { return false; }
+
 private:
     // Contacts of the previous collision phase: impact, crushing, push-out and bounce.
     void handleContacts();

@@ -24,9 +24,16 @@ public:
     {
         T::processMessages();
         // Cleans the lazy caches too: the collision threads only read.
-        this->getMatrix();
+        if (matrixReadWhileColliding())
+            this->getMatrix();
         model_.setCenter(this->getPosition());
     }
+
+protected:
+    // False for an object whose matrix nothing reads in the collision phase but the draw on the
+    // main thread: it is then made only when read, which for a tumbling piece saves a sine and a
+    // cosine in most steps.
+    virtual bool matrixReadWhileColliding() { return true; }
 
 private:
     vesk::SimplePointCollisionModel model_;

@@ -8,6 +8,7 @@
 #include "config/Config.h"
 #include "media/IResource.h"
 #include "render/FrameBuffer.h"
+#include "render/FrameDistortion.h"
 #include "render/ScopedCapability.h"
 #include "vesk/GLCapability.h"
 #include "vesk/ScreenMatrix.h"
@@ -102,6 +103,10 @@ void Bloom::blurLevel(int level, IFrameBuffer& back)
 
 void Bloom::draw()
 {
+    if (!copyPrepared_ && isFrameDistortionOn()) {
+        copyPrepared_ = true;
+        getGame().getBackCopy();
+    }
     if (!blooming())
         return;
     IFrameBuffer* back = getGame().getBackCopy();

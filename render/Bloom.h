@@ -4,7 +4,10 @@
 // of its own, drawn after the ships and beams and before the heads-up displays.
 //
 // Draws only with "shader" on and "bloom" above 0.001; the GL objects are made on the first
-// draw that does, so a game that never blooms makes none.
+// draw that does, so a game that never blooms makes none. With the impacts' distortion on, the
+// first draw also takes the back-buffer copy once, blooming or not: the renderer builds its copy
+// path at the first copy, which under Mesa takes longer than five frames, and the game's first
+// frame (a fade-in from black) is where that goes unnoticed, not the first impact in play.
 
 #include <array>
 
@@ -63,6 +66,7 @@ private:
     std::array<vesk::Ref<vesk::FrameBufferObject>, levelCount> levelB_;
     vesk::Ref<vesk::FrameBufferObject> base_;
     Rect lastRect_{0, 0, 0, 0};
+    bool copyPrepared_ = false;
     vesk::vector4 position_{0, 0, 0, 1};
     vesk::matrix44 matrix_;
 };

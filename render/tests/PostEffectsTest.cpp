@@ -192,6 +192,8 @@ struct OffCase {
 
 class BloomOff : public PostEffects, public testing::WithParamInterface<OffCase> {};
 
+// The one copy there is, the first frame's, readies the distortion's copy path (the impacts'
+// test shows that "noblur" leaves it out); the bloom takes none of its own.
 TEST_P(BloomOff, DrawsNothingMakesNoGLObjectsAndTakesNoCopy)
 {
     scene().config_->setShader(GetParam().shader);
@@ -207,7 +209,9 @@ TEST_P(BloomOff, DrawsNothingMakesNoGLObjectsAndTakesNoCopy)
     EXPECT_FALSE(bloom->hasGLObjects());
     EXPECT_EQ(bloom->getBase(), nullptr);
     EXPECT_EQ(scene().resource_->fragmentShaders_, 0);
-    EXPECT_EQ(scene().hooks_.getFrameCopies().get(false), nullptr);
+    const FrameBuffer* back = scene().hooks_.getFrameCopies().get(false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getCaptureCount(), 1);
     EXPECT_EQ(grey(picture(338, 240)), 0);
     EXPECT_EQ(grey(picture(320, 240)), 255);
 }

@@ -16,4 +16,9 @@ echo "== record of $input: $(stat -c %s "$record") bytes"
 echo "== headless verifier (every frame hashed twice, 1 collision thread)"
 "$bin/trenzel_headless" --stage 1 --replay "$record" --verify --every 100000000 | grep -E "^(final|verify|time)"
 echo "== windowed replay at 8 steps per update"
+# On a virtual machine the host may take processor time from us: the steal counter of
+# /proc/stat (hundredths of a second, all processors) says how much, to judge the figures by.
+steal() { awk '/^cpu /{print $9}' /proc/stat 2>/dev/null || echo 0; }
+before=$(steal)
 TRENZEL_PACE_RECORD=$record "$root/tools/with-xvfb.sh" "$root/build/bench/bench/ReplayPaceBench" 2>&1 | grep -aE '^(EightTimes|Benchmark|-----)'
+echo "== processor time taken by the host meanwhile (steal): $(( ($(steal) - before) / 100 )) s"

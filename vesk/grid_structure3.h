@@ -229,17 +229,21 @@ public:
 private:
     static ThreadId currentThread() { return currentThreadId(); }
 
-    // Truncated toward zero (cellOf) or floored (ranges).
+    // Truncated toward zero (cellOf) or floored (ranges). Floored by stepping a truncated
+    // negative fraction down: std::floor costs more than the rest of a query's range. The same
+    // cells: a clamped quotient is a whole number, and one with a fraction is below 2^23, so the
+    // truncation converts back to float exactly.
     static int toCell(float p, float origin, float size, bool floored = false)
     {
         float q = (p - origin) / size;
-        if (floored)
-            q = std::floor(q);
         if (!(q > -1.0e9f))
             q = -1.0e9f;
         if (q > 1.0e9f)
             q = 1.0e9f;
-        return static_cast<int>(q);
+        int cell = static_cast<int>(q);
+        if (floored && static_cast<float>(cell) > q)
+            --cell;
+        return cell;
     }
 
     std::size_t indexOf(int x, int y, int z) const

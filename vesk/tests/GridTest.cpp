@@ -114,6 +114,30 @@ TEST_F(GameGrid, BoxReachingInFromBelowTheOriginIsInTheFirstCell)
     EXPECT_TRUE(walk(everywhere).empty());
 }
 
+// A range's ends are floored: a side exactly on a cell border belongs to the cell above it, a
+// side just below the border to the cell below, on either side of the grid's centre.
+TEST_F(GameGrid, RangeEndsOnACellBorderTakeTheCellAbove)
+{
+    const struct {
+        float lo, hi;
+        int from, to;
+    } cases[] = {
+        {30, 60, 51, 52},
+        {-30, 0, 49, 50},
+        {29.999f, 30, 50, 51},
+        {-30.001f, -30, 48, 49},
+        {-0.0f, 0.0f, 50, 50},
+        {-1470, -1440, 1, 2},
+        {-1500.001f, -1470.001f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Grid::CellIndex from, to;
+        grid.rangeOf(Box(vector4(c.hi, 1, 0), vector4(c.lo, 1, 0)), from, to);
+        EXPECT_EQ(from.x, c.from) << c.lo;
+        EXPECT_EQ(to.x, c.to) << c.hi;
+    }
+}
+
 TEST_F(GameGrid, BoxPartlyOutsideIsClippedToTheGrid)
 {
     grid.insert(3, Box(vector4(1600, 1490, 0), vector4(1490, 1480, 0)));

@@ -170,12 +170,8 @@ void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4]
         return;
     for (const CubeFace& face : faces) {
         const vesk::vector4 n = vesk::transformDirection(m, face.normal);
-        const vesk::vector4& c = corners[face.corner[0]];
-        if (sight) {
-            const vesk::vector4& eye = sight->eye;
-            if (n.x * (eye.x - c.x) + n.y * (eye.y - c.y) + n.z * (eye.z - c.z) <= 0.0f)
-                continue;
-        }
+        if (sight && !facesEye(*sight, n, corners[face.corner[0]]))
+            continue;
         for (int k = 0; k < 4; ++k) {
             const vesk::vector4& p = corners[face.corner[k]];
             out.insert(out.end(), {colour[0], colour[1], colour[2], colour[3], n.x, n.y, n.z, p.x, p.y, p.z});

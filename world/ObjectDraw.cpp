@@ -155,11 +155,9 @@ void appendPlacedQuads(const vesk::matrix44& m, const float* vertices, int verte
         const float* in = vertices + q * 4 * boxVertexFloats;
         float normal[3];
         turnNormal(m.data(), in + 6, normal);
-        if (sight) {
-            const vesk::vector4 toEye = sight->eye - placed[static_cast<std::size_t>(q) * 4];
-            if (normal[0] * toEye.x + normal[1] * toEye.y + normal[2] * toEye.z <= 0.0f)
-                continue;
-        }
+        if (sight && !facesEye(*sight, vesk::vector4(normal[0], normal[1], normal[2], 0.0f),
+                               placed[static_cast<std::size_t>(q) * 4]))
+            continue;
         for (int k = 0; k < 4; ++k, in += boxVertexFloats) {
             const vesk::vector4& p = placed[static_cast<std::size_t>(q) * 4 + k];
             out.insert(out.end(), in, in + 6);

@@ -40,6 +40,12 @@ struct ViewSight {
 };
 // False for a projection without an eye point (orthographic) or matrices that do not invert.
 bool currentViewSight(ViewSight& sight);
+// Whether a face with this normal through this point is turned toward the sight's eye.
+inline bool facesEye(const ViewSight& sight, const vesk::vector4& normal, const vesk::vector4& point)
+{
+    const vesk::vector4& eye = sight.eye;
+    return normal.x * (eye.x - point.x) + normal.y * (eye.y - point.y) + normal.z * (eye.z - point.z) > 0.0f;
+}
 // True when all count points lie beyond the same side of the view volume of clip.
 bool outsideView(const vesk::matrix44& clip, const vesk::vector4* points, int count);
 // Appends the quads of a mesh of interleaved vertices (boxVertexFloats each, a face's normal on

@@ -26,15 +26,20 @@ protected:
             best = std::max(best, static_cast<int>(c));
         return best;
     }
+    // A field of debris that the ship's stand-in blast has just flung to the right.
+    void startWithBlastedDebris(int pieces)
+    {
+        start(4);
+        ship()->place(vesk::vector4(-330, 0, 0, 1));
+        buildDebrisField(pieces);
+        step();
+        standInBlast(ship(), vesk::vector4(-100, 0, 0, 1), 400);
+    }
 };
 
 TEST_F(EffectsRenderTest, DebrisIsOneBatchAndTheEffectsDraw)
 {
-    start(4);
-    ship()->place(vesk::vector4(-330, 0, 0, 1));
-    buildDebrisField(2000);
-    step();
-    standInBlast(ship(), vesk::vector4(-100, 0, 0, 1), 400);
+    startWithBlastedDebris(2000);
     explosions(vesk::vector4(-200, 120, 0, 1), 6, 1.5f);
     for (int i = 0; i < 5; ++i)
         cubeExplosion(vesk::vector4(-250 + 30.0f * i, -150, 0, 1));
@@ -63,11 +68,7 @@ TEST_F(EffectsRenderTest, DebrisIsOneBatchAndTheEffectsDraw)
 // with and without it, and it shows the cubes lit from the front.
 TEST_F(EffectsRenderTest, DebrisShowsItsNearFacesWithAndWithoutTheViewsCulling)
 {
-    start(4);
-    ship()->place(vesk::vector4(-330, 0, 0, 1));
-    buildDebrisField(600);
-    step();
-    standInBlast(ship(), vesk::vector4(-100, 0, 0, 1), 400);
+    startWithBlastedDebris(600);
     step(20);
     auto debris = [this](bool culled) {
         glClearColor(0, 0, 0, 1);

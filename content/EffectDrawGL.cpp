@@ -136,9 +136,11 @@ void drawSpriteQuads(const std::vector<float>& vertices, const char* texture)
 namespace {
 
 // The cube's faces, wound counter-clockwise seen from outside (the view culls the others): per
-// face its normal and, per vertex, the corner of vesk::Box::corner's numbering.
+// face the axis and sign of its normal and, per vertex, the corner of vesk::Box::corner's
+// numbering.
 struct CubeFace {
-    vesk::vector4 normal;
+    int axis;
+    float sign;
     int corner[4];
 };
 
@@ -149,7 +151,8 @@ std::array<CubeFace, 6> cubeFaces()
     std::array<CubeFace, 6> faces;
     for (int f = 0; f < 6; ++f) {
         const float* v = quads.data() + f * 24;
-        faces[f].normal = vesk::vector4(v[0], v[1], v[2], 0.0f);
+        faces[f].axis = v[0] != 0.0f ? 0 : v[1] != 0.0f ? 1 : 2;
+        faces[f].sign = v[faces[f].axis] < 0.0f ? -1.0f : 1.0f;
         for (int k = 0; k < 4; ++k, v += 6)
             faces[f].corner[k] = (v[3] < 0 ? 1 : 0) | (v[4] < 0 ? 2 : 0) | (v[5] < 0 ? 4 : 0);
     }
@@ -162,14 +165,28 @@ void Fraction::Drawer::appendCube(const vesk::matrix44& m, const float colour[4]
                                   std::vector<float>& out)
 {
     static const std::array<CubeFace, 6> faces = cubeFaces();
-    const vesk::Box cube(vesk::vector4(halfEdge, halfEdge, halfEdge, 0.0f));
+    // Every corner is ±halfEdge along each of the matrix's first three columns plus the fourth,
+    // and every face normal a column or its negative. Summed in the order of the matrix product
+    // they are the very floats that transforming each corner and normal gives, for a fraction of
+    // the work: this runs for every piece in every frame.
+    vesk::vector4 column[3], scaled[3];
+    for (int k = 0; k < 3; ++k) {
+        column[k] = vesk::vector4(m.m[4 * k], m.m[4 * k + 1], m.m[4 * k + 2], m.m[4 * k + 3]);
+        scaled[k] = column[k] * halfEdge;
+    }
+    const vesk::vector4 origin(m.m[12], m.m[13], m.m[14], m.m[15]);
     vesk::vector4 corners[8];
-    for (int i = 0; i < 8; ++i)
-        corners[i] = vesk::transformPoint(m, cube.corner(i));
+    for (int i = 0; i < 8; ++i) {
+        const vesk::vector4 x = (i & 1) ? -scaled[0] : scaled[0];
+        const vesk::vector4 y = (i & 2) ? -scaled[1] : scaled[1];
+        const vesk::vector4 z = (i & 4) ? -scaled[2] : scaled[2];
+        corners[i] = ((x + y) + z) + origin;
+    }
     if (sight && outsideView(sight->clip, corners, 8))
         return;
     for (const CubeFace& face : faces) {
-        const vesk::vector4 n = vesk::transformDirection(m, face.normal);
+        vesk::vector4 n = column[face.axis] * face.sign;
+        n.w = 0.0f;
         if (sight && !facesEye(*sight, n, corners[face.corner[0]]))
             continue;
         for (int k = 0; k < 4; ++k) {
@@ -212,11 +229,17 @@ void Fraction::Drawer::draw()
     glColorPointer(4, GL_FLOAT, stride, vertices_.data());
     glNormalPointer(GL_FLOAT, stride, vertices_.data() + 4);
     glVertexPointer(3, GL_FLOAT, stride, vertices_.data() + 7);
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size() / floatsPerVertex));
+    const auto vertexCount = static_cast<GLsizei>(vertices_.size() / floatsPerVertex);
+    glDrawArrays(GL_QUADS, 0, vertexCount);
     ++drawCalls_;
     glPopClientAttrib();
     glPopAttrib();
     glColor4f(1, 1, 1, 1);
+    // A big batch is the heaviest part of a busy frame: a software renderer then fills it while
+    // the rest is sent. A flush costs a little of its own, so small batches go with the frame.
+    constexpr GLsizei bigBatch = 2000;
+    if (vertexCount >= bigBatch)
+        glFlush();
 }
 
 void Shine::draw()

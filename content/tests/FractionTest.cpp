@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/BasicEnemy.h"
 #include "content/Fraction.h"
 #include "content/tests/ContentFixture.h"
+#include "vesk/Box.h"
 #include "vesk/matrix44.h"
 #include "world/Box.h"
 #include "world/HaveBoxCollision.h"
@@ -268,8 +270,8 @@ TEST(FractionDrawer, QuadsFaceOutwardAndOnlyWhatTheEyeCanSeeIsLeft)
         sight.eye = eye;
         return sight;
     };
-    vesk::matrix44 turned = vesk::translationMatrix(40, -30, 5);
-    turned.rotate(37, 1, 2, 0.5f);
+    vesk::matrix44 turned = vesk::translationMatrix(40.3f, -30.7f, 5.1f);
+    turned.rotate(37.3f, 1, 2, 0.5f);
     struct Case {
         vesk::matrix44 m;
         vesk::vector4 eye;
@@ -291,6 +293,10 @@ TEST(FractionDrawer, QuadsFaceOutwardAndOnlyWhatTheEyeCanSeeIsLeft)
         Fraction::Drawer::appendCube(c.m, colour, &sight, seen);
         ASSERT_EQ(all.size(), 6u * 4 * 10);
         const vesk::vector4 centre = vesk::transformPoint(c.m, vesk::vector4(0, 0, 0, 1));
+        const vesk::Box cube(vesk::vector4(Fraction::halfEdge, Fraction::halfEdge, Fraction::halfEdge, 0));
+        std::vector<vesk::vector4> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back(vesk::transformPoint(c.m, cube.corner(i)));
         for (std::size_t q = 0; q < 6; ++q) {
             const float* v = all.data() + q * 40;
             auto at = [v](int k) { return vesk::vector4(v[k * 10 + 7], v[k * 10 + 8], v[k * 10 + 9], 1); };
@@ -298,6 +304,14 @@ TEST(FractionDrawer, QuadsFaceOutwardAndOnlyWhatTheEyeCanSeeIsLeft)
             const vesk::vector4 wound = vesk::cross(at(1) - at(0), at(2) - at(0));
             EXPECT_GT(vesk::dot(vesk::normalise(wound), normal), 0.999f) << "quad " << q;
             EXPECT_GT(vesk::dot(normal, at(0) - centre), 4.4f) << "quad " << q; // outward, half the edge
+            // The very floats of transforming the cube's corners: pictures stay as they were.
+            for (int k = 0; k < 4; ++k) {
+                const vesk::vector4 p = at(k);
+                const bool corner = std::any_of(corners.begin(), corners.end(), [&](const vesk::vector4& c) {
+                    return c.x == p.x && c.y == p.y && c.z == p.z;
+                });
+                EXPECT_TRUE(corner) << "quad " << q << " vertex " << k;
+            }
         }
         EXPECT_EQ(seen.size(), c.faces * 4 * 10) << "cube at " << centre.x << ", " << centre.y << ", " << centre.z;
         // What is left are whole faces of the cube, each turned toward the eye.

@@ -28,6 +28,7 @@ public:
 
     using CellIndex = GridCell;
 
+    // A cell as getCell gives it: a copy of its objects, its box and its centre.
     struct Cell {
         Container objects;
         Box box;
@@ -70,7 +71,7 @@ public:
         {
             if (done_)
                 return false;
-            cell_ = &grid_->cells_[grid_->indexOf(at_.x, at_.y, at_.z)].objects;
+            cell_ = &grid_->contents_[grid_->indexOf(at_.x, at_.y, at_.z)];
             it_ = cell_->begin();
             if (++at_.x > to_.x) {
                 at_.x = from_.x;
@@ -111,17 +112,19 @@ public:
         nz_ = wantedZ_;
         cellSize_ = vector4(extent_.x / static_cast<float>(nx_), extent_.y / static_cast<float>(ny_),
                             extent_.z / static_cast<float>(nz_), 0.0f);
-        cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_) * static_cast<std::size_t>(nz_),
-                      Cell());
+        const std::size_t count =
+            static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_) * static_cast<std::size_t>(nz_);
+        contents_.assign(count, Container());
+        areas_.assign(count, Area());
         for (int z = 0; z < nz_; ++z)
             for (int y = 0; y < ny_; ++y)
                 for (int x = 0; x < nx_; ++x) {
-                    Cell& c = cells_[indexOf(x, y, z)];
+                    Area& a = areas_[indexOf(x, y, z)];
                     const vector4 lo(origin_.x + cellSize_.x * static_cast<float>(x),
                                      origin_.y + cellSize_.y * static_cast<float>(y),
                                      origin_.z + cellSize_.z * static_cast<float>(z), 1.0f);
-                    c.box = Box(lo, lo + cellSize_);
-                    c.center = c.box.center();
+                    a.box = Box(lo, lo + cellSize_);
+                    a.center = a.box.center();
                 }
     }
 
@@ -147,7 +150,7 @@ public:
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
                 for (int x = from.x; x <= to.x; ++x)
-                    cells_[indexOf(x, y, z)].objects.push_back(object);
+                    contents_[indexOf(x, y, z)].push_back(object);
     }
 
     // Removes the first occurrence of the object from every cell of the box's range; pass the
@@ -163,7 +166,7 @@ public:
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
                 for (int x = from.x; x <= to.x; ++x) {
-                    Container& c = cells_[indexOf(x, y, z)].objects;
+                    Container& c = contents_[indexOf(x, y, z)];
                     const auto it = std::find(c.begin(), c.end(), object);
                     if (it != c.end())
                         c.erase(it);
@@ -207,16 +210,17 @@ public:
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
                 for (int x = from.x; x <= to.x; ++x)
-                    for (const T& object : cells_[indexOf(x, y, z)].objects)
+                    for (const T& object : contents_[indexOf(x, y, z)])
                         f(object);
     }
 
     // The cell at (x, y, z); outside the grid, an empty cell that is never filled.
-    const Cell& getCell(int x, int y, int z) const
+    Cell getCell(int x, int y, int z) const
     {
         if (x < 0 || y < 0 || z < 0 || x >= nx_ || y >= ny_ || z >= nz_)
-            return outside_;
-        return cells_[indexOf(x, y, z)];
+            return Cell();
+        const std::size_t i = indexOf(x, y, z);
+        return Cell{contents_[i], areas_[i].box, areas_[i].center};
     }
 
     int getCountX() const { return nx_; }
@@ -272,10 +276,17 @@ private:
         to.z = std::min(to.z, nz_ - 1);
     }
 
+    struct Area {
+        Box box;
+        vector4 center;
+    };
+
     int wantedX_, wantedY_, wantedZ_;
     int nx_ = 0, ny_ = 0, nz_ = 0;
-    std::vector<Cell> cells_;
-    Cell outside_;
+    // The cells' objects apart from their areas, which queries never read: the cells of a range
+    // then lie close together in memory.
+    std::vector<Container> contents_;
+    std::vector<Area> areas_;
     vector4 origin_{0.0f, 0.0f, 0.0f, 1.0f};
     vector4 extent_;
     vector4 cellSize_;

@@ -229,15 +229,15 @@ void Fraction::Drawer::draw()
     glColorPointer(4, GL_FLOAT, stride, vertices_.data());
     glNormalPointer(GL_FLOAT, stride, vertices_.data() + 4);
     glVertexPointer(3, GL_FLOAT, stride, vertices_.data() + 7);
-    const auto vertexCount = static_cast<GLsizei>(vertices_.size() / floatsPerVertex);
-    glDrawArrays(GL_QUADS, 0, vertexCount);
+    const auto vertexCount = static_cast<int>(vertices_.size() / floatsPerVertex);
+    drawQuadArrays(vertexCount);
     ++drawCalls_;
     glPopClientAttrib();
     glPopAttrib();
     glColor4f(1, 1, 1, 1);
     // A big batch is the heaviest part of a busy frame: a software renderer then fills it while
     // the rest is sent. A flush costs a little of its own, so small batches go with the frame.
-    constexpr GLsizei bigBatch = 2000;
+    constexpr int bigBatch = 2000;
     if (vertexCount >= bigBatch)
         glFlush();
 }

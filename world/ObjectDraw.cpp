@@ -347,6 +347,19 @@ void drawRibbon(const std::vector<vesk::vector4>& points, float width, vesk::ITe
     glPopAttrib();
 }
 
+void drawQuadArrays(int vertexCount)
+{
+    // Main thread only; grows to the largest batch and stays.
+    static std::vector<GLuint> indices;
+    const std::size_t quads = vertexCount > 0 ? static_cast<std::size_t>(vertexCount) / 4 : 0;
+    while (indices.size() < quads * 6) {
+        const auto first = static_cast<GLuint>(indices.size() / 6 * 4);
+        indices.insert(indices.end(), {first, first + 1, first + 3, first + 1, first + 2, first + 3});
+    }
+    if (quads > 0)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, indices.data());
+}
+
 int getObjectDrawCalls() { return drawCalls; }
 
 void resetObjectDrawCalls() { drawCalls = 0; }

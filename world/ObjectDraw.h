@@ -56,6 +56,12 @@ void appendPlacedQuads(const vesk::matrix44& m, const float* vertices, int verte
 // Quads of interleaved vertices (boxVertexFloats each) already in place, in one draw call. The
 // current colour is kept.
 void drawPlacedQuads(const std::vector<float>& vertices);
+// Draws the first vertexCount vertices of the enabled client arrays as quads, each as two
+// indexed triangles split along the diagonal from its second vertex to its fourth. Mesa's
+// software renderer takes these about a fifth faster than GL_QUADS. Quads of one colour look the
+// same; inside a quad whose corners differ the shading may differ from GL_QUADS, whose split GL
+// leaves open (stage 1's debris, lit, differs in at most a few hundred pixels of a frame).
+void drawQuadArrays(int vertexCount);
 // The front faces' emission colour.
 void setEmission(const float rgba[4]);
 // A white bar of alpha 0.5, length long and 5 high, whose upper left corner is the point's

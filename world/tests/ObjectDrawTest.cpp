@@ -6,6 +6,7 @@
 
 #include "vesk/tests/GLTestWindow.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -449,6 +450,53 @@ TEST_F(ObjectDrawTest, PlacedQuadsOfTheFacesThatShowLookLikeEachBoxDrawnOnItsOwn
         }
     EXPECT_GT(shown, 20000);
     EXPECT_LT(differ, 100) << "of " << shown << " lit pixels";
+}
+
+// Tilted, uneven quads of a colour each, drawn as indexed triangles, cover what GL_QUADS cover in
+// the same colours. (Inside a quad whose corners differ in colour the two may shade apart: GL
+// leaves the split of a quad open.)
+TEST_F(ObjectDrawTest, QuadArraysCoverWhatGLQuadsCover)
+{
+    std::vector<float> vertices; // colour, position
+    for (int i = 0; i < 12; ++i) {
+        const float cx = -0.75f + 0.5f * static_cast<float>(i % 4), cy = -0.6f + 0.6f * static_cast<float>(i / 4);
+        const float a = 0.3f * static_cast<float>(i), r = 0.2f;
+        const float colour[4] = {(i % 3) / 2.0f, (i % 4) / 3.0f, 1.0f - (i % 5) / 4.0f, 1};
+        for (int k = 0; k < 4; ++k) {
+            // Convex, but each corner at its own distance, so that the two splits differ.
+            const float t = a + 1.5708f * static_cast<float>(k), d = r * (1.0f - 0.15f * static_cast<float>(k));
+            vertices.insert(vertices.end(), {colour[0], colour[1], colour[2], colour[3], cx + d * std::cos(t),
+                                             cy + d * std::sin(t), 0});
+        }
+    }
+    const int count = static_cast<int>(vertices.size() / 7);
+    auto draw = [&](bool triangles) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glColorPointer(4, GL_FLOAT, 7 * sizeof(float), vertices.data());
+        glVertexPointer(3, GL_FLOAT, 7 * sizeof(float), vertices.data() + 4);
+        if (triangles)
+            drawQuadArrays(count);
+        else
+            glDrawArrays(GL_QUADS, 0, count);
+        glPopClientAttrib();
+    };
+    draw(false);
+    const Frame quads;
+    draw(true);
+    const Frame triangles;
+    int shown = 0, differ = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const Rgb a = quads.at(x + 0.5f, y + 0.5f), b = triangles.at(x + 0.5f, y + 0.5f);
+            shown += lit(a) ? 1 : 0;
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 8 ? 1 : 0;
+        }
+    EXPECT_GT(shown, 30000);
+    // Pixels on the diagonal may fall to the other triangle's side.
+    EXPECT_LT(differ, 50) << "of " << shown << " lit pixels";
 }
 
 TEST_F(ObjectDrawTest, TwoThousandDebrisCubesAreOneDrawCall)

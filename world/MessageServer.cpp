@@ -1,6 +1,8 @@
 #include "world/MessageServer.h"
 
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
 
 #include "vesk/CollisionDetector.h"
 #include "vesk/Thread.h"
@@ -24,6 +26,28 @@ void forEachMap(Tuple& maps, F f)
 {
     forEachMap(maps, f, std::make_index_sequence<std::tuple_size<Tuple>::value>());
 }
+
+// The place of the pool map of messages T among a server's maps.
+template <class T, class Tuple, std::size_t I = 0>
+constexpr std::size_t mapIndex()
+{
+    using Map = std::tuple_element_t<I, Tuple>;
+    if constexpr (std::is_same_v<typename Map::mapped_type::element_type, MessagePool<T>>)
+        return I;
+    else
+        return mapIndex<T, Tuple, I + 1>();
+}
+
+std::uint64_t generations = 0;
+
+// A message is made for every object in every step, and every collision: the calling thread's
+// pools are remembered instead of being looked up by thread id each time.
+constexpr std::size_t kinds = 8;
+struct KnownPools {
+    std::uint64_t generation = 0;
+    void* pools[kinds] = {};
+};
+thread_local KnownPools known;
 } // namespace
 
 IMessageServer* getMessageServer() { return installed; }
@@ -36,14 +60,28 @@ MessageServer::~MessageServer() = default;
 
 std::uint32_t MessageServer::callingThread() { return vesk::currentThreadId(); }
 
+void* const* MessageServer::callingThreadPools()
+{
+    if (known.generation != generation_) {
+        static_assert(std::tuple_size<Pools>::value == kinds);
+        const std::uint32_t thread = callingThread();
+        std::size_t k = 0;
+        forEachMap(pools_, [&](auto& pools) {
+            const auto it = pools.find(thread);
+            known.pools[k++] = it == pools.end() ? nullptr : it->second.get();
+        });
+        known.generation = generation_;
+    }
+    return known.pools;
+}
+
 template <class T>
 T* MessageServer::create(GameObject* from, GameObject* to)
 {
-    auto& pools = std::get<PoolMap<T>>(pools_);
-    auto it = pools.find(callingThread());
-    if (it == pools.end())
+    auto* pool = static_cast<MessagePool<T>*>(callingThreadPools()[mapIndex<T, Pools>()]);
+    if (!pool)
         throw std::runtime_error("MessagePool::create()");
-    T* m = it->second->create();
+    T* m = pool->create();
     m->from_ = from && !from->isKilled() ? from : nullptr;
     m->to_ = to->isKilled() ? nullptr : to;
     return m;
@@ -146,6 +184,7 @@ void MessageServer::addThread(std::uint32_t threadId)
         if (!slot)
             slot = std::make_unique<Pool>();
     });
+    generation_ = ++generations;
 }
 
 void MessageServer::rewind()
@@ -159,6 +198,7 @@ void MessageServer::rewind()
 void MessageServer::reset()
 {
     forEachMap(pools_, [](auto& pools) { pools.clear(); });
+    // Names a new generation too.
     addThread(callingThread());
 }
 

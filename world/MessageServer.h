@@ -53,12 +53,17 @@ private:
     template <class T>
     T* create(GameObject* from, GameObject* to);
     void deliverCollide(CollideMessage* message, GameObject* to);
+    // The calling thread's pools, looked up again after every change of the maps.
+    void* const* callingThreadPools();
 
     // Only addThread and reset change the maps, on the main thread while no other thread sends.
-    std::tuple<PoolMap<ConstructMessage>, PoolMap<UpdateMessage>, PoolMap<KillMessage>,
-               PoolMap<DamageMessage>, PoolMap<DestroyMessage>, PoolMap<CollideMessage>,
-               PoolMap<AccelMessage>, PoolMap<CallMessage>>
-        pools_;
+    using Pools = std::tuple<PoolMap<ConstructMessage>, PoolMap<UpdateMessage>, PoolMap<KillMessage>,
+                             PoolMap<DamageMessage>, PoolMap<DestroyMessage>, PoolMap<CollideMessage>,
+                             PoolMap<AccelMessage>, PoolMap<CallMessage>>;
+    Pools pools_;
+    // Taken anew, from a count over all servers, whenever the maps change: a thread's remembered
+    // pools are then never those of an earlier state or of an earlier server at this address.
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace trenzel

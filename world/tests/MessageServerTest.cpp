@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -263,6 +265,87 @@ TEST_F(MessageServerTest, RegisteredThreadSendsFromItsOwnPool)
     EXPECT_EQ(error, "MessagePool::create()");
     server_->sendDamage(nullptr, &to, 1, nullptr);
     EXPECT_EQ(server_->getPoolSize<DamageMessage>(), 1u);
+}
+
+// One thread that runs what it is given, one thing at a time, and reports what it threw.
+class Worker {
+public:
+    Worker() : thread_([this] { loop(); }) {}
+    ~Worker()
+    {
+        run(nullptr);
+        thread_.join();
+    }
+    std::uint32_t id() { return run([] {}), id_; }
+    std::string run(std::function<void()> task)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        task_ = std::move(task);
+        pending_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return !pending_; });
+        return error_;
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        id_ = vesk::currentThreadId();
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_; });
+            if (!task_)
+                break;
+            error_.clear();
+            try {
+                task_();
+            } catch (const std::runtime_error& e) {
+                error_ = e.what();
+            }
+            pending_ = false;
+            wake_.notify_all();
+        }
+        pending_ = false;
+        wake_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> task_;
+    bool pending_ = false;
+    std::string error_;
+    std::uint32_t id_ = 0;
+    std::thread thread_;
+};
+
+// A thread that has sent before sends from the pools as they are now: after a reset, and from a
+// new server that took the place of the old one.
+TEST_F(MessageServerTest, SendersUseThePoolsOfNowAfterAResetOrANewServer)
+{
+    Thing to;
+    auto sendAndCount = [&] {
+        server_->sendDamage(nullptr, &to, 1, nullptr);
+        const std::size_t pooled = server_->getPoolSize<DamageMessage>();
+        to.processMessages();
+        return pooled;
+    };
+    EXPECT_EQ(sendAndCount(), 1u);
+    server_->reset();
+    EXPECT_EQ(sendAndCount(), 1u); // the new pool's first
+    server_ = vesk::Ref<MessageServer>(new MessageServer);
+    setMessageServer(server_.get());
+    EXPECT_EQ(sendAndCount(), 1u);
+
+    Worker worker;
+    auto send = [&] { server_->sendDamage(nullptr, &to, 1, nullptr); };
+    server_->addThread(worker.id());
+    EXPECT_EQ(worker.run(send), "");
+    server_->reset(); // forgets the worker
+    EXPECT_EQ(worker.run(send), "MessagePool::create()");
+    server_->addThread(worker.id());
+    EXPECT_EQ(worker.run(send), "");
+    EXPECT_EQ(to.getMessages().size(), 2u);
+    to.processMessages();
 }
 
 TEST_F(MessageServerTest, CollideGoesStraightToTheReceiverOutsideTheCollisionPhase)

@@ -223,7 +223,7 @@ void Game::step()
     getMessageServer()->rewind();
 
     // 15.
-    rebuildDrawList();
+    invalidateDrawList();
 
     // 16. The collision threads work from here until part 2 of the next step.
     t = Clock::now();
@@ -325,12 +325,25 @@ void Game::followCamera()
     camera_.setTarget(target);
 }
 
-void Game::rebuildDrawList()
+void Game::invalidateDrawList()
 {
+    const auto& objects = world_->getObjects();
+    drawListLastId_ = objects.empty() ? 0 : objects.rbegin()->first;
+    drawListStale_ = true;
+}
+
+void Game::refreshDrawList() const
+{
+    if (!drawListStale_)
+        return;
+    drawListStale_ = false;
     drawList_.clear();
-    for (const auto& entry : world_->getObjects())
+    for (const auto& entry : world_->getObjects()) {
+        if (entry.first > drawListLastId_)
+            break;
         if (!(entry.second->getDrawPriority() < 0.0f))
             drawList_.push_back(entry.second);
+    }
 }
 
 void Game::sendEnd()
@@ -345,6 +358,7 @@ void Game::finish()
         return;
     finished_ = true;
     drawList_.clear();
+    drawListStale_ = false;
     if (Services::hasGraphics())
         light_.disable();
     world_->finish();

@@ -131,7 +131,11 @@ public:
     int getLastHitFrame() const { return lastHitFrame_; }
     int getComboEnd() const { return comboEnd_; }
     // The objects the last step left to draw, in id order.
-    const std::vector<GameObject*>& getDrawList() const { return drawList_; }
+    const std::vector<GameObject*>& getDrawList() const
+    {
+        refreshDrawList();
+        return drawList_;
+    }
     World& getWorld() { return *world_; }
     // Whether the current input client plays a record or the settings name one.
     bool isReplaying() const;
@@ -178,7 +182,8 @@ private:
     void createShip(PlayerRecord& record, const vesk::vector4& at);
     void updatePlayers();
     void followCamera();
-    void rebuildDrawList();
+    void invalidateDrawList();
+    void refreshDrawList() const;
     void countStep();
     void sendEnd();
     FrameBuffer* frameCopy(FrameCopy& copy, bool front);
@@ -195,7 +200,12 @@ private:
     std::vector<PlayerRecord> players_;
     FrameCopy frontCopy_;
     FrameCopy backCopy_;
-    std::vector<GameObject*> drawList_;
+    // Made when a draw asks for it, of the objects there at the end of the last step (the largest
+    // id then bounds them): a fast-forward replay steps several times per draw, and the list
+    // reads every object.
+    mutable std::vector<GameObject*> drawList_;
+    mutable bool drawListStale_ = false;
+    unsigned drawListLastId_ = 0;
     vesk::matrix44 billboard_;
     Camera camera_;
     vesk::Light light_;

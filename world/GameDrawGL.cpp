@@ -50,6 +50,7 @@ void Game::draw()
     const bool gl = Services::hasGraphics();
     if (gl)
         light_.enable();
+    refreshDrawList();
     // Equal priorities keep id order.
     std::stable_sort(drawList_.begin(), drawList_.end(),
                      [](GameObject* a, GameObject* b) { return a->getDrawPriority() < b->getDrawPriority(); });

@@ -99,8 +99,13 @@ TEST_F(GameTest, StepRunsItsPartsInOrder)
         // The walk: ids ascending; collisions of the step before come first.
         "ship 0 word 5", "collide a", "update a at frame 2", "collide b", "update b at frame 2",
         // Objects killed in the step before go now.
-        "release victim", "rewind", "priority a", "priority b", "collision phase a", "collision phase b"};
+        "release victim", "rewind", "collision phase a", "collision phase b"};
     EXPECT_EQ(log, expected);
+    // The draw list is made when it is asked for, once after a step, in id order.
+    log.clear();
+    game_->getDrawList();
+    game_->getDrawList();
+    EXPECT_EQ(log, (Log{"priority a", "priority b"}));
     game_.reset();
     Services::setMessageServer(nullptr);
 }
@@ -383,10 +388,16 @@ TEST_F(GameTest, NegativeDrawPrioritiesAreUpdatedButNeverDrawn)
     auto* c = new Drawn(5, &drawn);
     auto* d = new Drawn(1, &drawn);
     game_->update();
+    // Made after the step, so not in its list: drawn from the next step on.
+    auto* late = new Drawn(0, &drawn);
     game_->draw();
     EXPECT_EQ(drawn, (std::vector<unsigned>{b->getId(), d->getId(), a->getId(), c->getId()}));
     EXPECT_EQ(hidden->updates_, 1);
     EXPECT_EQ(game_->getDrawList().size(), 4u);
+    game_->update();
+    drawn.clear();
+    game_->draw();
+    EXPECT_EQ(drawn, (std::vector<unsigned>{b->getId(), late->getId(), d->getId(), a->getId(), c->getId()}));
 }
 
 TEST_F(GameTest, DrawingMustNotDrawFromTheGamesGenerator)

@@ -307,10 +307,10 @@ TEST(FractionDrawer, QuadsFaceOutwardAndOnlyWhatTheEyeCanSeeIsLeft)
             // The very floats of transforming the cube's corners: pictures stay as they were.
             for (int k = 0; k < 4; ++k) {
                 const vesk::vector4 p = at(k);
-                const bool corner = std::any_of(corners.begin(), corners.end(), [&](const vesk::vector4& c) {
-                    return c.x == p.x && c.y == p.y && c.z == p.z;
+                const bool onCorner = std::any_of(corners.begin(), corners.end(), [&](const vesk::vector4& corner) {
+                    return corner.x == p.x && corner.y == p.y && corner.z == p.z;
                 });
-                EXPECT_TRUE(corner) << "quad " << q << " vertex " << k;
+                EXPECT_TRUE(onCorner) << "quad " << q << " vertex " << k;
             }
         }
         EXPECT_EQ(seen.size(), c.faces * 4 * 10) << "cube at " << centre.x << ", " << centre.y << ", " << centre.z;

@@ -185,6 +185,8 @@ private:
 
 // --- the fixture ----------------------------------------------------------------------------
 
+bool lit(const Rgb& c) { return c.brightest() > 40; }
+
 // A real game with graphics on, the resource manager on the built media (GL buffers allowed),
 // and GL's default state as the display tests expect it. The manager writes archive members
 // beside the archive while it loads them, so it works on a copy: other tests read the build's
@@ -259,11 +261,26 @@ protected:
         glDisable(GL_DEPTH_TEST);
     }
 
+    // The lit pixels of a, and the pixels where a and b differ by more than 8 in some channel.
+    struct Difference {
+        int shown = 0, differ = 0;
+    };
+    static Difference compare(const Frame& a, const Frame& b)
+    {
+        Difference d;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const Rgb p = a.at(x + 0.5f, y + 0.5f), q = b.at(x + 0.5f, y + 0.5f);
+                d.shown += lit(p) ? 1 : 0;
+                d.differ += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 8 ? 1 : 0;
+            }
+        return d;
+    }
+
     static inline std::unique_ptr<vesk::test::TempDir> media_;
     vesk::Ref<IResource> resource_;
 };
 
-bool lit(const Rgb& c) { return c.brightest() > 40; }
 bool dark(const Rgb& c) { return c.brightest() < 8; }
 
 // --- the scene ------------------------------------------------------------------------------
@@ -440,16 +457,10 @@ TEST_F(ObjectDrawTest, PlacedQuadsOfTheFacesThatShowLookLikeEachBoxDrawnOnItsOwn
         EXPECT_LE(batch->seenQuads[i], 3u) << "box " << i;
     }
     EXPECT_EQ(batch->seenQuads.back(), 0u);
-    int shown = 0, differ = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const Rgb a = each.at(x + 0.5f, y + 0.5f), b = batched.at(x + 0.5f, y + 0.5f);
-            shown += lit(a) ? 1 : 0;
-            // Edges may round to the other side of a pixel's centre.
-            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 8 ? 1 : 0;
-        }
-    EXPECT_GT(shown, 20000);
-    EXPECT_LT(differ, 100) << "of " << shown << " lit pixels";
+    // Edges may round to the other side of a pixel's centre.
+    const Difference d = compare(each, batched);
+    EXPECT_GT(d.shown, 20000);
+    EXPECT_LT(d.differ, 100) << "of " << d.shown << " lit pixels";
 }
 
 // Tilted, uneven quads of a colour each, drawn as indexed triangles, cover what GL_QUADS cover in
@@ -487,16 +498,10 @@ TEST_F(ObjectDrawTest, QuadArraysCoverWhatGLQuadsCover)
     const Frame quads;
     draw(true);
     const Frame triangles;
-    int shown = 0, differ = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const Rgb a = quads.at(x + 0.5f, y + 0.5f), b = triangles.at(x + 0.5f, y + 0.5f);
-            shown += lit(a) ? 1 : 0;
-            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 8 ? 1 : 0;
-        }
-    EXPECT_GT(shown, 30000);
+    const Difference d = compare(quads, triangles);
+    EXPECT_GT(d.shown, 30000);
     // Pixels on the diagonal may fall to the other triangle's side.
-    EXPECT_LT(differ, 50) << "of " << shown << " lit pixels";
+    EXPECT_LT(d.differ, 50) << "of " << d.shown << " lit pixels";
 }
 
 TEST_F(ObjectDrawTest, TwoThousandDebrisCubesAreOneDrawCall)

@@ -122,6 +122,7 @@ TEST_F(RecordScreensTest, AFinishedGameIsRecordedAndListedByTheTitlesRecordButto
     startGame(GameSettings());
     ASSERT_GT(updateUntil([] { return screens().game != nullptr; }), 0);
     update(30);
+    const int endFrame = screens().game->getGame()->getFrame();
     getInputClient()->sendMessage(InputMessage::makeEnd(0));
     ASSERT_GT(updateUntil([] { return screens().title != nullptr; }), 0);
     const std::vector<std::string> files = recordFiles();
@@ -129,7 +130,10 @@ TEST_F(RecordScreensTest, AFinishedGameIsRecordedAndListedByTheTitlesRecordButto
     EXPECT_EQ(fs::path(files[0]).extension(), ".dat");
     const Record record = readRecordFile("record/" + files[0]);
     ASSERT_EQ(record.participants.size(), 1u);
-    EXPECT_GT(record.participants[0].stream->size(), 30u);
+    // The game steps on through the 60 updates of the fade; the headless runner's live play
+    // stops as many steps after the end.
+    EXPECT_GT(endFrame, 0);
+    EXPECT_EQ(record.participants[0].stream->size(), static_cast<std::size_t>(endFrame) + 60);
 
     RecordDialog* dialog = openFromTheTitle();
     ASSERT_NE(dialog, nullptr);

@@ -11,9 +11,10 @@
 // Words come from an input file (--input), from a replay record (--replay) or, without either,
 // one participant with neutral input. They are played as a replay (the default: a record goes
 // through the game's own replay loader and ends as a replay ends) or, with --live or --record,
-// as a live game whose participants press what the words say; --record then writes the game's
-// record when it is over, through the game's own writer, so a record replayed with --record is
-// recorded again afresh. --verify plays everything a second time in the same process (with
+// as a live game whose participants press what the words say, which stops 60 steps after the
+// game ends, as the windowed game does after its fade; --record then writes the game's record
+// when it is over, through the game's own writer, so a record replayed with --record is recorded
+// again afresh. --verify plays everything a second time in the same process (with
 // --verify-threads collision threads) and compares the state of every frame with the first run.
 //
 // With --host or --join the game is a network game on the loopback: every machine's word of a
@@ -95,7 +96,9 @@ void usage(std::FILE* out)
                "  --verify            play again and compare the state of every frame\n"
                "  --verify-threads T  the \"thread\" setting of that second run (default: --threads)\n"
                "  --steps N           steps to run (default: a record's replay to its end, live\n"
-               "                      play to the end of the first participant's words, else 3000)\n"
+               "                      play to the end of the first participant's words, else 3000);\n"
+               "                      live play stops 60 steps after its game ends, as the game's\n"
+               "                      fade to the title does\n"
                "  --every K           print the state hash every K steps (default 100)\n"
                "  --threads T         the \"thread\" setting, 1 to 8 (default 1: no collision thread)\n"
                "  --population P      rocks the stage keeps in play (default 400)\n"
@@ -278,6 +281,9 @@ void printWords(Game& game)
     std::printf("\n");
 }
 
+// The updates of the fade back to the title, in each of which the windowed game still steps.
+constexpr long titleFadeSteps = 60;
+
 // What every run of one invocation plays.
 struct Plan {
     enum Play { replayWords, replayRecord, live, network } play = replayWords;
@@ -408,8 +414,13 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
             game.setStepTimes(&times);
         // A record's replay ends at the latest one step after its longest possible stream.
         const long steps = plan.steps >= 0 ? plan.steps : static_cast<long>(maxRecordWords) + 1;
+        // The windowed game steps a live game through the fade back to the title and records
+        // those steps too; a game that ran on would record (and report) a game nobody plays.
+        long afterEnd = 0;
         const Clock::time_point start = Clock::now();
         for (long i = 0; i < steps && !(plan.steps < 0 && screens.hasEnded()); ++i) {
+            if (plan.play == Plan::live && screens.hasEnded() && afterEnd++ == titleFadeSteps)
+                break;
             if (run.net) {
                 run.net->beforeStep(i);
                 if (run.net->hasEnded())

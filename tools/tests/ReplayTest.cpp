@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "input/RecordFile.h"
 #include "vesk/tests/RunProgram.h"
 #include "vesk/tests/TempDir.h"
 
 namespace {
+
+using trenzel::readRecordFile;
 
 const std::string kRunner = TRENZEL_BINARY_DIR "/bin/trenzel_headless";
 const std::string kReplays = TRENZEL_SOURCE_DIR "/tools/headless/replays/";
@@ -201,6 +204,28 @@ TEST(ReplayRunner, ANetworkGamesRecordReplaysAsItWasPlayed)
     ASSERT_EQ(framesUpTo(live.lines, 200).size(), 22u); // two events and 20 hashes
     EXPECT_EQ(firstDifference(framesUpTo(live.lines, 200), framesUpTo(replay.lines, 200)), "");
     EXPECT_NE(std::find(replay.lines.begin(), replay.lines.end(), "frame 205 end"), replay.lines.end());
+}
+
+// A live game stops where the windowed game closes it, 60 steps after its end, whatever words
+// are left; its record holds those steps and its replay ends where the game did.
+TEST(ReplayRunner, ALiveGameStopsAfterTheFadeThatFollowsItsEnd)
+{
+    vesk::test::TempDir dir;
+    // One stand-in stage alone: its result at step 1500 ends the game.
+    vesk::test::writeFile(dir / "one-stage.txt", "seed 5\nstage 1\nplayer p\n0x0010 3000\n");
+    const std::string record = dir / "one-stage.dat";
+    const std::string args = " --every 500 --population 100";
+    const Result live = run("--input " + (dir / "one-stage.txt") + " --record " + record + args);
+    ASSERT_EQ(live.status, 0) << live.err;
+    EXPECT_NE(std::find(live.lines.begin(), live.lines.end(), "frame 1500 end"), live.lines.end());
+    ASSERT_FALSE(live.lines.empty());
+    EXPECT_EQ(live.lines.back().compare(0, 17, "final frame 1560 "), 0) << live.lines.back();
+    EXPECT_EQ(readRecordFile(record).participants.at(0).stream->size(), 1560u);
+
+    const Result replay = run("--replay " + record + args);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(firstDifference(framesUpTo(live.lines, 1500), framesUpTo(replay.lines, 1500)), "");
+    EXPECT_NE(std::find(replay.lines.begin(), replay.lines.end(), "frame 1500 end"), replay.lines.end());
 }
 
 TEST(ReplayRunner, RecordsThatCannotBePlayedAreRefused)

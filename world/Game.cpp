@@ -528,8 +528,11 @@ std::string Game::getScoreText() const
 
 std::string Game::getReplayTimeText(int recordLength) const
 {
+    // The fade after a replay's end steps on, eight steps an update when fast: the position
+    // stops at the length rather than run past it.
+    const int position = std::min(frame_, recordLength);
     char text[64];
-    std::snprintf(text, sizeof text, "%d:%02d / %d:%02d", frame_ / 3600, frame_ / 60 % 60, recordLength / 3600,
+    std::snprintf(text, sizeof text, "%d:%02d / %d:%02d", position / 3600, position / 60 % 60, recordLength / 3600,
                   recordLength / 60 % 60);
     return text;
 }

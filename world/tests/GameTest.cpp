@@ -503,6 +503,8 @@ TEST_F(GameTest, AReplayFastForwardsAndEndsWithItsRecord)
     EXPECT_EQ(replay->endFrames_, std::vector<int>{20});
     runTo(3720);
     EXPECT_EQ(game_->getReplayTimeText(7384), "1:02 / 2:03");
+    // Past its length (the fade after the end) the position stays at the length.
+    EXPECT_EQ(game_->getReplayTimeText(3600), "1:00 / 1:00");
 
     // A live game ignores the controls.
     game_.reset();

@@ -2,7 +2,8 @@
 # Builds the headless runner in the debug and the release build and checks that both compute the
 # same frames: every state hash of a few games, with 1 and 8 collision threads, must agree. The
 # stand-in games run STEPS steps; the stage 1 game plays its whole input file, from the first
-# scene through the boss to the stage result and the end of the single-stage game.
+# scene to the game's end at the ship's third death, and runs on without a ship (as only the
+# runner does) through the boss to the stage result.
 #   tools/determinism.sh [STEPS]     (default 2000 steps per stand-in game)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -414,12 +414,15 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
             game.setStepTimes(&times);
         // A record's replay ends at the latest one step after its longest possible stream.
         const long steps = plan.steps >= 0 ? plan.steps : static_cast<long>(maxRecordWords) + 1;
-        // The windowed game steps a live game through the fade back to the title and records
-        // those steps too; a game that ran on would record (and report) a game nobody plays.
+        // The steps after the game's end: a record's replay stops at once; the windowed game
+        // steps a live game through the fade back to the title and records those steps, and a
+        // live game that ran on would record (and report) a game nobody plays; words played as a
+        // replay run on (-1), which the stand-in games use.
+        const long stepsAfterEnd = plan.steps < 0 ? 0 : plan.play == Plan::live ? titleFadeSteps : -1;
         long afterEnd = 0;
         const Clock::time_point start = Clock::now();
-        for (long i = 0; i < steps && !(plan.steps < 0 && screens.hasEnded()); ++i) {
-            if (plan.play == Plan::live && screens.hasEnded() && afterEnd++ == titleFadeSteps)
+        for (long i = 0; i < steps; ++i) {
+            if (stepsAfterEnd >= 0 && screens.hasEnded() && afterEnd++ == stepsAfterEnd)
                 break;
             if (run.net) {
                 run.net->beforeStep(i);

@@ -12,17 +12,22 @@ namespace {
 
 constexpr float degree = 3.14159265358979f / 180.0f;
 
+vesk::Box corners(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    return vesk::Box(vesk::vector4(x1, y1, z1, 1), vesk::vector4(x0, y0, z0, 1));
+}
+
 } // namespace
 
-LargeHatch::LargeHatch()
+HatchBase::HatchBase(int doorFrames, const vesk::Box (&plates)[plateCount])
+    : doorFrames_(doorFrames), doorFrame_(doorFrames)
 {
-    setBox(vesk::Box(vesk::vector4(100, 50, 15, 1), vesk::vector4(0, -50, -15, 1)));
-    setLife(80);
-    setChargeAward(80);
+    for (int i = 0; i < plateCount; ++i)
+        buildBoxMesh(plates[i], plateMeshes_[i]);
     setDirection(vesk::vector4(0, 1, 0, 0));
 }
 
-void LargeHatch::open()
+void HatchBase::open()
 {
     if (open_)
         return;
@@ -30,7 +35,7 @@ void LargeHatch::open()
     doorFrame_ = 0;
 }
 
-void LargeHatch::close()
+void HatchBase::close()
 {
     if (!open_)
         return;
@@ -38,19 +43,53 @@ void LargeHatch::close()
     doorFrame_ = 0;
 }
 
-void LargeHatch::onUpdate(UpdateMessage* message)
+void HatchBase::onUpdate(UpdateMessage* message)
 {
     HaveDirection::onUpdate(message);
-    if (doorFrame_ < doorFrames) {
+    if (doorFrame_ < doorFrames_) {
         ++doorFrame_;
-        const float a = 90.0f * degree * static_cast<float>(doorFrame_) / static_cast<float>(doorFrames);
+        const float a = 90.0f * degree * static_cast<float>(doorFrame_) / static_cast<float>(doorFrames_);
         door_ = 25.0f * (open_ ? std::sin(a) : std::cos(a));
     }
 }
 
+void HatchBase::draw()
+{
+    float emission[4];
+    const bool flashing = getFlashEmission(emission);
+    if (flashing)
+        setEmission(emission);
+    const vesk::matrix44 m = getMatrix();
+    for (int i = 0; i < plateCount; ++i) {
+        if (i == endPlate)
+            drawQuads(m * vesk::translationMatrix(0, 0, door_), plateMeshes_[i].data(), boxVertexCount);
+        else
+            drawQuads(m, plateMeshes_[i].data(), boxVertexCount);
+    }
+    if (flashing) {
+        const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        setEmission(none);
+    }
+    if (getGame().getFrame() - getLastHitFrame() < 60)
+        drawLifeGauge(getPosition(), getLife() / 5.0f);
+}
+
+const vesk::Box LargeHatch::plates[plateCount] = {
+    corners(0, -40, 12, 90, 40, 21),   corners(0, -50, -15, 100, 50, -12), corners(90, -40, -12, 100, 40, 18),
+    corners(0, -40, -12, 10, 40, 18),  corners(0, 40, -12, 100, 50, 18),   corners(0, -50, -12, 100, -40, 18),
+    corners(0, -35, 15, 65, 35, 25),
+};
+
+LargeHatch::LargeHatch() : HatchBase(doorFrames, plates)
+{
+    setBox(corners(0, -50, -15, 100, 50, 15));
+    setLife(80);
+    setChargeAward(80);
+}
+
 void LargeHatch::onCollide(CollideMessage* message)
 {
-    HaveDirection::onCollide(message);
+    HatchBase::onCollide(message);
     GameObject* other = message->getFrom();
     if (!other || isKilled())
         return;

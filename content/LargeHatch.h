@@ -1,21 +1,25 @@
 #pragma once
-// A hatch on a carrier's hull: a breakable part in its own frame (x along its direction) whose
-// end plate slides open and shut over 45 frames, and a generator controller that releases
-// fighters through it.
+// Hatches: breakable parts in their own frame (x along their direction), drawn as seven plates
+// of which the third, the end plate, slides open and shut; and a generator controller that
+// releases fighters through a large one.
 
 #include "content/BasicEnemy.h"
 #include "content/EnemyControler.h"
+#include "world/Box.h"
 #include "world/HaveDirection.h"
 
 namespace trenzel {
 
-class LargeHatch : public HaveDirection<ChildEnemy> {
+class HatchBase : public HaveDirection<ChildEnemy> {
 public:
-    static constexpr int doorFrames = 45;
+    static constexpr int plateCount = 7;
+    static constexpr int endPlate = 2;
 
-    LargeHatch();
+    // The door takes doorFrames to open or close; plates in the hatch's frame.
+    HatchBase(int doorFrames, const vesk::Box (&plates)[plateCount]);
     void onUpdate(UpdateMessage* message) override;
-    void onCollide(CollideMessage* message) override;
+    // The plates, the end plate raised by the door, with the hit flash and life gauge.
+    void draw() override;
 
     // Opening only when closed, closing only when open.
     void open();
@@ -23,11 +27,23 @@ public:
     bool isOpen() const { return open_; }
     // The end plate's relative z: 25 sin(90° k ÷ n) opening, 25 cos(90° k ÷ n) closing.
     float getDoor() const { return door_; }
+    int getDoorFrames() const { return doorFrames_; }
 
 private:
+    int doorFrames_;
     bool open_ = false;
-    int doorFrame_ = doorFrames;
+    int doorFrame_;
     float door_ = 0;
+    BoxMesh plateMeshes_[plateCount];
+};
+
+class LargeHatch : public HatchBase {
+public:
+    static constexpr int doorFrames = 45;
+    static const vesk::Box plates[plateCount];
+
+    LargeHatch();
+    void onCollide(CollideMessage* message) override;
 };
 
 // Counts its delay down, then in cycles of period + 1 frames: opens at period − 50, releases a

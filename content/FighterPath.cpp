@@ -1,10 +1,26 @@
 #include "content/FighterPath.h"
 
-#include <algorithm>
-
 #include "world/IMessageServer.h"
 
 namespace trenzel {
+
+namespace {
+constexpr int chordsPerSegment = 100;
+} // namespace
+
+FighterPath::FighterPath(std::vector<Point> points) : points_(std::move(points))
+{
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        float length = 0;
+        vesk::vector4 from = onSegment(i, 0);
+        for (int k = 1; k <= chordsPerSegment; ++k) {
+            const vesk::vector4 to = onSegment(i, static_cast<float>(k) / chordsPerSegment);
+            length += vesk::length(to - from);
+            from = to;
+        }
+        lengths_.push_back(length);
+    }
+}
 
 vesk::vector4 FighterPath::at(float s) const
 {
@@ -15,7 +31,21 @@ vesk::vector4 FighterPath::at(float s) const
     if (s >= getLastIndex())
         return vesk::vector4(last.x, last.y, 0, 0);
     const auto i = static_cast<std::size_t>(s);
-    const float t = s - static_cast<float>(i);
+    return onSegment(i, s - static_cast<float>(i));
+}
+
+float FighterPath::advance(float s, float d) const
+{
+    const int i = s < 0 ? 0 : static_cast<int>(s);
+    if (i >= getSegmentCount())
+        return s;
+    const float length = lengths_[static_cast<std::size_t>(i)];
+    // A segment of no length is passed at once.
+    return length > 0 ? s + d / length : static_cast<float>(i + 1);
+}
+
+vesk::vector4 FighterPath::onSegment(std::size_t i, float t) const
+{
     const float u = 1 - t;
     const Point& a = points_[i];
     const Point& b = points_[i + 1];
@@ -49,7 +79,7 @@ void Fighter_Path::onUpdate(UpdateMessage* message)
     Fighter* f = getObject();
     if (!f)
         return;
-    const float next = std::min(s_ + speed_, path_.getLastIndex());
+    const float next = path_.advance(s_, speed_);
     if (next == s_) {
         getMessageServer()->sendKill(nullptr, f);
         return;

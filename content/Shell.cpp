@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "content/EnemyOperations.h"
+#include "player/Blaster.h"
 #include "world/IMessageServer.h"
 #include "world/Kinds.h"
 
 namespace trenzel {
 
 namespace {
-
-EnemyBlasterLauncher blasterLauncher;
 
 // Touching ground destroys a shell's piece; anything else wears it down.
 void shellContact(GameObject* self, CollideMessage* message)
@@ -29,14 +28,6 @@ class FrontPiece : public HaveMarunageAttrib<Shell::Parts> {
 };
 
 } // namespace
-
-void setEnemyBlasterLauncher(EnemyBlasterLauncher launcher) { blasterLauncher = std::move(launcher); }
-
-void launchEnemyBlaster(const vesk::vector4& position, const vesk::vector4& direction, GameObject* owner)
-{
-    if (blasterLauncher)
-        blasterLauncher(position, direction, owner);
-}
 
 Shell::Parts::Parts() { setLife(12); }
 
@@ -133,7 +124,7 @@ void Shell_Blaster::onUpdate(UpdateMessage* message)
     if (frame_ < 550) {
         s->setVelocity(s->getDirection() * 0.4f);
         if (frame_ % 80 == 40 && shots_ > 0) {
-            launchEnemyBlaster(s->getPosition() + s->getDirection() * 15.0f, s->getDirection(), s);
+            new Blaster(s->getPosition() + s->getDirection() * 15.0f, s->getDirection(), s);
             --shots_;
         }
         return;

@@ -2,7 +2,6 @@
 // The armoured shell: a small core between two armour halves that open to fire. The halves
 // carry front pieces that pass their damage on to them.
 
-#include <functional>
 #include <vector>
 
 #include "content/BasicEnemy.h"
@@ -43,14 +42,8 @@ private:
     int frame_ = 0;
 };
 
-// The enemies' blaster shot (position, direction, owner). The weapons install it; until then a
-// shell's shots leave nothing.
-using EnemyBlasterLauncher = std::function<void(const vesk::vector4&, const vesk::vector4&, GameObject*)>;
-void setEnemyBlasterLauncher(EnemyBlasterLauncher launcher);
-void launchEnemyBlaster(const vesk::vector4& position, const vesk::vector4& direction, GameObject* owner);
-
-// Comes in at 1.3, opens at frame 250 and slows to 0.4 while it fires, closes and leaves at 2
-// from frame 550.
+// Comes in at 1.3, opens at frame 250 and slows to 0.4 while it fires a Blaster every 80 frames
+// (280, 360, 440 for three shots), closes and leaves at 2 from frame 550.
 class Shell_Blaster : public TControler<Shell> {
 public:
     explicit Shell_Blaster(int shots = 3) : shots_(shots) {}

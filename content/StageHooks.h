@@ -1,6 +1,9 @@
 #pragma once
-// Game hooks that build the stage objects. The stages not built yet end the run: clearing the
-// last stage that exists in an all-stages game opens the ending.
+// Game hooks that build what the content makes of a game: the stage objects, the stage result
+// (whose bonus goes into the score) and the game-over caption. The windowed game and the headless
+// runner both derive from these, so that both make the same objects and compute the same score.
+// The stages not built yet end the run: clearing the last stage that exists in an all-stages
+// game opens the ending.
 
 #include "world/GameHooks.h"
 
@@ -9,6 +12,8 @@ namespace trenzel {
 class StageHooks : public GameHooks {
 public:
     void createStage(Game& game, int stage) override;
+    void showGameOver(Game& game) override;
+    void showStageResult(Game& game, int bossTime, int maxCombo, float stageScore) override;
 };
 
 } // namespace trenzel

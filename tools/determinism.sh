@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the headless runner in the debug and the release build and checks that both compute the
 # same frames: every state hash of a few games, with 1 and 8 collision threads, must agree. The
-# stand-in games run STEPS steps; the stage 1 game plays its whole input file, from the first
-# scene to the game's end at the ship's third death, and runs on without a ship (as only the
-# runner does) through the boss to the stage result.
-#   tools/determinism.sh [STEPS]     (default 2000 steps per stand-in game)
+# rock fields run STEPS steps; the stage 1 game plays its whole input file, from the first scene
+# to the game's end at the ship's third death, and runs on without a ship (as only the runner
+# does) through the boss to the stage result and the stage's end.
+#   tools/determinism.sh [STEPS]     (default 2000 steps per rock field)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 steps=${1:-2000}
@@ -19,9 +19,9 @@ done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 games=(
-  "--steps $steps --seed 1 --population 400"
-  "--steps $steps --seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
-  "--stage 1 --steps 21700 --input $root/tools/headless/inputs/stage1.txt"
+  "--rocks --steps $steps --seed 1 --population 400"
+  "--rocks --steps $steps --seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
+  "--steps 21700 --input $root/tools/headless/inputs/stage1.txt"
 )
 status=0
 for game in "${games[@]}"; do

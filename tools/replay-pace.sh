@@ -11,10 +11,10 @@ input=${1:-$root/tools/headless/inputs/stage1.txt}
 bin=$root/build/bench/bin
 record=$(mktemp --suffix=.dat)
 trap 'rm -f "$record"' EXIT
-"$bin/trenzel_headless" --stage 1 --input "$input" --record "$record" --every 100000000 >/dev/null
+"$bin/trenzel_headless" --input "$input" --record "$record" --every 100000000 >/dev/null
 echo "== record of $input: $(stat -c %s "$record") bytes"
 echo "== headless verifier (every frame hashed twice, 1 collision thread)"
-"$bin/trenzel_headless" --stage 1 --replay "$record" --verify --every 100000000 | grep -E "^(final|verify|time)"
+"$bin/trenzel_headless" --replay "$record" --verify --every 100000000 | grep -E "^(final|verify|time)"
 echo "== windowed replay at 8 steps per update"
 # On a virtual machine the host may take processor time from us: the steal counter of
 # /proc/stat (hundredths of a second, all processors) says how much, to judge the figures by.

@@ -30,7 +30,8 @@ cleanup() {
 trap cleanup EXIT
 
 # Ten minutes of game time take ten minutes; the waits only bound a machine that hangs.
-common=(--steps "$steps" --every 1 --delay 7 --pace --wait 120)
+# The rock field: a game that lasts as long as the soak, whatever the random words do.
+common=(--rocks --steps "$steps" --every 1 --delay 7 --pace --wait 120)
 "$runner" "${common[@]}" --host 4 --port-file "$out/port" --random-input 1 --name host \
   >"$out/m0.out" 2>"$out/m0.err" &
 pids+=($!)

@@ -217,7 +217,8 @@ void Boss::spawnFighter()
     f->setBound(flierBound);
     f->setPosition(vesk::vector4(mirrorX ? -450.0f : 450.0f, mirrorY ? -120.0f : 120.0f, 0, 1));
     f->setDirection(vesk::vector4(mirrorX ? 1.0f : -1.0f, 0, 0, 0));
-    constexpr float pathSpeed = 0.004f;
+    // Units a frame, in bends as on the straights.
+    constexpr float pathSpeed = 2.0f;
     if ((pf / 2400) % 2 == 0)
         f->setControler(new Fighter_Turn(pathSpeed, mirrorX, mirrorY));
     else
@@ -336,7 +337,6 @@ void Boss::breakUp(GameObject* part)
     if (!part)
         return;
     getMessageServer()->sendDestroy(nullptr, part, DestroyMessage::QUIET);
-    mediumImpact(part->getPosition());
 }
 
 void Boss::dying(int t)
@@ -382,7 +382,6 @@ void Boss::dying(int t)
     case 430:
         if (stageCore_) {
             stageCore_->allowDestruction();
-            bigImpact(stageCore_->getPosition());
             getMessageServer()->sendDestroy(nullptr, stageCore_, DestroyMessage::QUIET);
         }
         breakUp(coreLayer_);

@@ -1,6 +1,5 @@
 #include "content/stage1/BossGenerator.h"
 
-#include "content/Effects.h"
 #include "content/LargeBlock.h"
 #include "content/MediumBlock.h"
 #include "world/IGame.h"
@@ -56,12 +55,7 @@ void Boss::GeneratorCollision::onCollide(CollideMessage* message)
     }
 }
 
-void Boss::GeneratorCollision::onDestroy(DestroyMessage* message)
-{
-    Base::onDestroy(message);
-    explosions(getPosition(), 4, 1.5f);
-    smallImpact(getPosition());
-}
+
 
 Boss::Generator::Generator(GameObject* layer, const vesk::vector4& position)
 {

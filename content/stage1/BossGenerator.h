@@ -30,7 +30,6 @@ public:
     void processMessages() override;
     void onDamage(DamageMessage* message) override;
     void onCollide(CollideMessage* message) override;
-    void onDestroy(DestroyMessage* message) override;
     void takeDamage(float amount) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "content/Impact.h"
 #include "content/ScreenText.h"
 #include "content/Shine.h"
+#include "content/StageHooks.h"
 #include "content/tests/ContentFixture.h"
 
 namespace trenzel::test {
@@ -266,6 +267,28 @@ TEST_F(EffectsTest, GameOverTypesFromFrame60AndEndsAtFrame450)
     EXPECT_FALSE(g->isKilled());
     step(1);
     EXPECT_TRUE(g->isKilled());
+}
+
+// The content's hooks, as both programs have them, with the test ship and no stage.
+class NoStageHooks : public StageHooks {
+public:
+    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    void createStage(Game&, int) override {}
+};
+
+// A single player's third loss puts the caption into the game 150 steps later, as a game object.
+TEST_F(EffectsTest, TheLastLossOfASinglePlayerBringsTheGameOverCaption)
+{
+    Services::setInputClient(std::make_shared<Participants>(1));
+    NoStageHooks hooks;
+    game_ = std::make_unique<Game>(GameSettings(), &hooks);
+    send().sendKill(nullptr, ship());
+    // Two continues, neither taken here, then the caption.
+    step(1 + 150 + 150 + 149);
+    EXPECT_EQ(countOf<GameOver>(), 0);
+    step();
+    EXPECT_EQ(countOf<GameOver>(), 1);
+    game_.reset();
 }
 
 } // namespace trenzel::test

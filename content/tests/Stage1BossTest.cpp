@@ -487,13 +487,18 @@ public:
 class ResultHooks : public StageHooks {
 public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
-    void showStageResult(Game& game, int bossTime, int, float) override
+    void showStageResult(Game& game, int bossTime, int maxCombo, float stageScore) override
     {
         resultFrame_ = game.getFrame();
         bossTime_ = bossTime;
+        scoreBefore_ = game.getScore();
+        StageHooks::showStageResult(game, bossTime, maxCombo, stageScore);
+        scoreAfter_ = game.getScore();
     }
     int resultFrame_ = -1;
     int bossTime_ = -1;
+    float scoreBefore_ = -1;
+    float scoreAfter_ = -1;
 };
 
 TEST_F(BossTest, ASingleStageGameOfStage1EndsAfterTheStageResult)
@@ -530,6 +535,10 @@ TEST_F(BossTest, ASingleStageGameOfStage1EndsAfterTheStageResult)
     EXPECT_TRUE(ended);
     EXPECT_EQ(hooks.bossTime_, 50);
     ASSERT_GE(hooks.resultFrame_, 0);
+    // The result display is a game object of the game, and its bonus (50 seconds × 50 on
+    // "normal") is in the score from its frame on, to the end.
+    EXPECT_EQ(hooks.scoreAfter_, hooks.scoreBefore_ + 2500.0f);
+    EXPECT_EQ(game_->getScore(), hooks.scoreAfter_);
     // The end scene's 700 frames after the boss scene.
     EXPECT_GT(game_->getFrame() - hooks.resultFrame_, 400);
     // The hooks go before the fixture.

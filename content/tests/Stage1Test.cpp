@@ -18,6 +18,7 @@
 #include "content/stage1/Scene2.h"
 #include "content/stage1/Scene3.h"
 #include "content/stage1/Stage.h"
+#include "player/Blaster.h"
 #include "content/tests/ContentFixture.h"
 #include "vesk/Random.h"
 
@@ -294,6 +295,40 @@ TEST_F(StageTest, TheHatchOpensReleasesAndClosesOnItsCycle)
     EXPECT_EQ(releases[1], releases[0] + 301);
 }
 
+// The shell's three shots are real blasters, made by the shell itself at frames 280, 360 and 440
+// from 15 units ahead of it, along its direction and owned by it.
+TEST_F(StageTest, AShellFiresItsThreeBlastersWhileOpen)
+{
+    start();
+    auto* shell = new Shell;
+    shell->setPosition(vesk::vector4(400, 60, 0, 1));
+    shell->setDirection(vesk::vector4(-1, 0, 0, 0));
+    shell->setControler(new Shell_Blaster(3));
+    std::vector<int> shots;
+    for (int k = 1; k <= 600; ++k) {
+        step();
+        const vesk::vector4 at = shell->getPosition();
+        const vesk::vector4 d = shell->getDirection();
+        for (const auto& e : game_->getObjects()) {
+            auto* b = dynamic_cast<Blaster*>(e.second);
+            if (!b || b->getFrame() != 1)
+                continue;
+            shots.push_back(k);
+            EXPECT_EQ(b->getOwner(), shell);
+            EXPECT_FLOAT_EQ(b->getDirection().x, d.x);
+            EXPECT_FLOAT_EQ(b->getDirection().y, d.y);
+            // Made 15 ahead of the moved shell, then flown one frame at 0.02.
+            EXPECT_NEAR(b->getPosition().x, at.x + d.x * (15 + 0.02f), 1e-3f) << k;
+            EXPECT_NEAR(b->getPosition().y, at.y + d.y * (15 + 0.02f), 1e-3f) << k;
+        }
+    }
+    EXPECT_EQ(shots, (std::vector<int>{280, 360, 440}));
+    // Its own shots leave it whole.
+    ASSERT_NE(shell->getHalf(0), nullptr);
+    EXPECT_FLOAT_EQ(shell->getHalf(0)->getLife(), 12);
+    EXPECT_FLOAT_EQ(shell->getLife(), 5);
+}
+
 TEST_F(StageTest, TheBossSceneLocksTheScoreFromTheBossToItsDeath)
 {
     start();
@@ -344,9 +379,9 @@ TEST_F(StageTest, PathFightersFlyTheirWholePathMirroredAndDieAtItsEnd)
         f->setPosition(vesk::vector4(300, 0, 0, 1));
         f->setDirection(vesk::vector4(-1, 0, 0, 0));
         if (c.cross)
-            f->setControler(new stage1::Fighter_Cross(0.01f, c.mirrorX, c.mirrorY));
+            f->setControler(new stage1::Fighter_Cross(5.0f, c.mirrorX, c.mirrorY));
         else
-            f->setControler(new stage1::Fighter_Turn(0.01f, c.mirrorX, c.mirrorY));
+            f->setControler(new stage1::Fighter_Turn(5.0f, c.mirrorX, c.mirrorY));
         float lastX = 0, lastY = 0;
         int frames = 0;
         while (!f->isKilled() && frames < 1000) {
@@ -372,6 +407,61 @@ TEST(FighterPathTest, SegmentsMeetTheirPointsAndTheUTurnReachesItsFarthestLeft)
     EXPECT_FLOAT_EQ(turn.at(9).y, -240);
     // Halfway along the quadratic into the turn: 1/4 start, 1/2 control, 1/4 end.
     EXPECT_FLOAT_EQ(turn.at(1.5f).x, 0.25f * -500 + 0.5f * -620 + 0.25f * -620);
+}
+
+// A path controller advances by distance over the segment's measured length: on a straight every
+// frame flies exactly the speed; in a bend, where the curve's own pace varies, the frames spent
+// on the segment fly its length, so the pace over the segment is the speed.
+TEST(FighterPathTest, AFrameFliesTheSpeedOnStraightsAndInBendsOnAverage)
+{
+    struct Case {
+        const char* name;
+        const FighterPath& path;
+        int segment;
+        bool straight;
+        float speed;
+    };
+    const Case cases[] = {
+        {"turn, first straight", stage1::Fighter_Turn::path(), 0, true, 1.6f},
+        {"turn, into the bend", stage1::Fighter_Turn::path(), 1, false, 1.6f},
+        {"turn, out of the bend", stage1::Fighter_Turn::path(), 2, false, 3.0f},
+        {"turn, back", stage1::Fighter_Turn::path(), 3, true, 3.0f},
+        {"cross, S-bend", stage1::Fighter_Cross::path(), 1, false, 2.0f},
+        {"cross, last straight", stage1::Fighter_Cross::path(), 2, true, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float length = c.path.getSegmentLength(c.segment);
+        float s = static_cast<float>(c.segment);
+        float flown = 0;
+        int frames = 0;
+        while (static_cast<int>(s) == c.segment) {
+            const float next = c.path.advance(s, c.speed);
+            const float d = vesk::length(c.path.at(next) - c.path.at(s));
+            // The last frame of a segment ends on the next one's pace: count it to the segment's end.
+            if (static_cast<int>(next) == c.segment) {
+                if (c.straight) {
+                    EXPECT_NEAR(d, c.speed, c.speed * 1e-3f) << "frame " << frames;
+                }
+                flown += d;
+                ++frames;
+            } else {
+                flown += vesk::length(c.path.at(static_cast<float>(c.segment + 1)) - c.path.at(s));
+            }
+            s = next;
+        }
+        EXPECT_NEAR(static_cast<float>(frames) * c.speed, length, c.speed);
+        EXPECT_NEAR(flown, length, length * 1e-3f);
+    }
+    // The chords measure the bends: a quarter of the U-turn is longer than its 120-unit chord and
+    // shorter than the two legs of its control.
+    const float bend = stage1::Fighter_Turn::path().getSegmentLength(1);
+    EXPECT_GT(bend, 120 * 1.41421f);
+    EXPECT_LT(bend, 240.0f);
+    // Past the last segment s stays, which is where the controller kills its fighter.
+    const FighterPath& cross = stage1::Fighter_Cross::path();
+    const float end = cross.getLastIndex() + 0.25f;
+    EXPECT_EQ(cross.advance(end, 5.0f), end);
 }
 
 } // namespace

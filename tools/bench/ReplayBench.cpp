@@ -41,8 +41,8 @@ void verifyReplay(benchmark::State& state)
         Services::setConfig(&config);
         Screens screens;
         setScreenControl(&screens);
-        // The options the checked-in replays are blessed with.
-        headless::Hooks hooks(150, nullptr);
+        // The real game, as the checked-in replays are blessed.
+        headless::Hooks hooks(0, nullptr);
         {
             GameSettings settings;
             settings.replayPath = TRENZEL_SOURCE_DIR "/tools/headless/replays/duo.dat";

@@ -156,7 +156,7 @@ void Hooks::createBloom(Game&) { new Bloom; }
 
 void Hooks::createStage(Game& game, int stage)
 {
-    if (realStages_) {
+    if (!rocks_) {
         StageBase* real = createStageObject(stage);
         if (!real) {
             openEnding(game);
@@ -188,10 +188,15 @@ void Hooks::beforeStep(Game& game)
     }
 }
 
-void Hooks::showGameOver(Game&) { event("game over"); }
-
-void Hooks::showStageResult(Game&, int bossTime, int maxCombo, float stageScore)
+void Hooks::showGameOver(Game& game)
 {
+    StageHooks::showGameOver(game);
+    event("game over");
+}
+
+void Hooks::showStageResult(Game& game, int bossTime, int maxCombo, float stageScore)
+{
+    StageHooks::showStageResult(game, bossTime, maxCombo, stageScore);
     char line[96];
     std::snprintf(line, sizeof line, "result %d %d %.0f", bossTime, maxCombo, stageScore);
     event(line);

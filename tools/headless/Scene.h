@@ -1,9 +1,10 @@
 #pragma once
-// A stand-in stage for the headless runner, until the real enemies and stages exist: the real
-// ships, which the participants' words fly, among rocks that the stage keeps spawning from the
-// game's generator, which bounce off each other, wear each other down, break into shards when
-// destroyed and score when shot. Busy enough that every part of the step works hard: many
-// spawns, collisions and kills per step.
+// The headless runner's game hooks, and the rock field it can play instead of the stages
+// (`--rocks`): the real ships, which the participants' words fly, among rocks that the field
+// keeps spawning from the game's generator, which bounce off each other, wear each other down,
+// break into shards when destroyed and score when shot. Busy enough that every part of the step
+// works hard (many spawns, collisions and kills per step), which makes it the collision stress
+// of the thread tests and benchmarks.
 
 #include <cstdio>
 #include <string>
@@ -13,7 +14,7 @@
 #include "vesk/CollisionModel.h"
 #include "vesk/matrix44.h"
 #include "vesk/vector4.h"
-#include "world/GameHooks.h"
+#include "content/StageHooks.h"
 #include "world/Kinds.h"
 
 namespace trenzel::headless {
@@ -78,8 +79,9 @@ private:
     vesk::matrix44 matrix_;
 };
 
-// Lines "frame F <event>" for what the game opens, printed as it happens (out null: none).
-class Hooks : public GameHooks {
+// The content's hooks, as the windowed game has them, with lines "frame F <event>" for what the
+// game opens, printed as it happens (out null: none).
+class Hooks : public StageHooks {
 public:
     explicit Hooks(int population, std::FILE* out) : population_(population), out_(out) {}
 
@@ -98,16 +100,14 @@ public:
     void openEnding(Game& game) override;
 
     void event(const char* what);
-    // The stages' own scripts instead of the stand-in, starting at that scene.
-    void setRealStages(bool on, int firstScene)
-    {
-        realStages_ = on;
-        firstScene_ = firstScene;
-    }
+    // The rock field instead of the stages' own scripts.
+    void setRocks(bool on) { rocks_ = on; }
+    // The first stage starts at that scene.
+    void setFirstScene(int scene) { firstScene_ = scene; }
 
 private:
     bool continueTaken_ = false;
-    bool realStages_ = false;
+    bool rocks_ = false;
     int firstScene_ = 1;
     int population_;
     std::FILE* out_;

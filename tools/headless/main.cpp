@@ -4,12 +4,14 @@
 //
 //   trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD] [--verify]
 //                    [--verify-threads T] [--steps N] [--every K] [--threads T]
-//                    [--population P] [--seed S] [--times] [--stage 1] [--scene N]
+//                    [--seed S] [--stage S] [--scene N] [--rocks] [--population P] [--times]
 //                    [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
 //
 // Words come from an input file (--input), from a replay record (--replay) or, without either,
-// one participant with neutral input. They are played as a replay (the default: a record goes
+// one participant with neutral input. The game is the real one: its settings (the input file's,
+// the record's) choose the stage, 0 for all stages from stage 1; --rocks plays the rock field
+// instead, a collision stress for thread tests and benchmarks. The words are played as a replay (the default: a record goes
 // through the game's own replay loader and ends as a replay ends) or, with --live or --record,
 // as a live game whose participants press what the words say, which stops 60 steps after the
 // game ends, as the windowed game does after its fade; --record then writes the game's record
@@ -77,17 +79,18 @@ struct Options {
     headless::NetworkOptions net;
     long randomInput = -1;
     bool traceWords = false;
-    // 0: the stand-in scene; 1: stage 1's scripts.
-    long stage = 0;
+    // -1: the settings'.
+    long stage = -1;
     long scene = 1;
+    bool rocks = false;
 };
 
 void usage(std::FILE* out)
 {
     std::fputs("usage: trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD]\n"
                "                        [--verify] [--verify-threads T] [--steps N] [--every K]\n"
-               "                        [--threads T] [--population P] [--seed S] [--times]\n"
-               "                        [--stage 1] [--scene N] [--host N | --join PORT|@FILE] ...\n"
+               "                        [--threads T] [--seed S] [--stage S] [--scene N] [--rocks]\n"
+               "                        [--population P] [--times] [--host N | --join PORT|@FILE] ...\n"
                "  --input FILE        settings and input words (see tools/headless/InputFile.h);\n"
                "                      without one: seed 1, one player, neutral input\n"
                "  --replay RECORD     a replay record: its settings and words\n"
@@ -101,8 +104,11 @@ void usage(std::FILE* out)
                "                      fade to the title does\n"
                "  --every K           print the state hash every K steps (default 100)\n"
                "  --threads T         the \"thread\" setting, 1 to 8 (default 1: no collision thread)\n"
-               "  --population P      rocks the stage keeps in play (default 400)\n"
                "  --seed S            the game's seed, instead of the file's\n"
+               "  --stage S           the stage, instead of the file's: 0 all from stage 1, 1-5 one\n"
+               "  --scene N           the first stage starts at its scene N (default 1)\n"
+               "  --rocks             a field of rocks instead of the stages (collision stress)\n"
+               "  --population P      rocks the field keeps in play (default 400)\n"
                "  --times             seconds spent in each part of the step\n"
                "  --host N            host a network game for N machines (this one included)\n"
                "  --join PORT         join the network game at this loopback port, or @FILE: the\n"
@@ -114,9 +120,7 @@ void usage(std::FILE* out)
                "  --pace              60 steps per second of wall clock\n"
                "  --random-input SEED this machine's words at random from SEED\n"
                "  --trace-words       print every participant's word of every step\n"
-               "  --wait SECS         longest wait for the players, the start and the end (60)\n"
-               "  --stage 1           play the real stage scripts instead of the stand-in scene\n"
-               "  --scene N           with --stage: start the stage at scene N\n",
+               "  --wait SECS         longest wait for the players, the start and the end (60)\n",
                out);
 }
 
@@ -155,6 +159,9 @@ int parse(int argc, char** argv, Options& o)
             continue;
         } else if (a == "--trace-words") {
             o.traceWords = true;
+            continue;
+        } else if (a == "--rocks") {
+            o.rocks = true;
             continue;
         } else if (!v) {
             ok = false;
@@ -202,7 +209,7 @@ int parse(int argc, char** argv, Options& o)
             ok = number(v, 1, 3600, n);
             o.net.waitSeconds = static_cast<int>(n);
         } else if (a == "--stage") {
-            ok = number(v, 1, 1, o.stage);
+            ok = number(v, 0, 5, o.stage);
         } else if (a == "--scene") {
             ok = number(v, 1, 100, o.scene);
         } else if (a == "--seed") {
@@ -221,6 +228,8 @@ int parse(int argc, char** argv, Options& o)
     const char* clash = !o.input.empty() && !o.replay.empty()       ? "--input and --replay exclude each other"
                         : o.net.enabled() && (!o.replay.empty() || o.live) ? "a network game plays no record"
                         : o.net.enabled() && o.verify                     ? "a network game cannot be played twice"
+                        : !o.replay.empty() && !o.live && o.record.empty() && o.stage >= 0
+                            ? "a record's replay plays the record's stage"
                                                                           : nullptr;
     if (clash) {
         std::fprintf(stderr, "trenzel_headless: %s\n", clash);
@@ -323,6 +332,8 @@ Plan makePlan(const Options& o)
         } else {
             plan.words = o.input.empty() ? headless::defaultInputFile() : headless::loadInputFile(o.input);
         }
+        if (o.stage >= 0)
+            plan.words.settings.stage = static_cast<std::int32_t>(o.stage);
         plan.play = o.net.enabled()                 ? Plan::network
                     : o.live || !o.record.empty() ? Plan::live
                                                   : Plan::replayWords;
@@ -400,7 +411,8 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
     Screens screens(print);
     setScreenControl(&screens);
     RecordingHooks hooks(static_cast<int>(o.population), print ? stdout : nullptr, o.record);
-    hooks.setRealStages(o.stage != 0, static_cast<int>(o.scene));
+    hooks.setRocks(o.rocks);
+    hooks.setFirstScene(static_cast<int>(o.scene));
     const bool everyFrame = o.verify || reference;
 
     Run run;

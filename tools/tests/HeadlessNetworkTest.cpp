@@ -112,7 +112,7 @@ private:
 
 std::vector<std::string> common(const std::string& steps, std::vector<std::string> more)
 {
-    std::vector<std::string> a = {"--steps", steps, "--every", "10", "--population", "200", "--wait", "60"};
+    std::vector<std::string> a = {"--steps", steps, "--every", "10", "--wait", "60"};
     a.insert(a.end(), more.begin(), more.end());
     return a;
 }

@@ -1,6 +1,6 @@
 // The headless runner, run as a developer runs it: the same game gives the same state hashes
 // with any number of collision threads, run after run, and the checked-in input still gives the
-// hashes recorded for it.
+// hashes recorded for it; without options it plays the real game.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -58,7 +58,7 @@ int countLines(const std::string& text, const std::string& part)
 // A field of 500 rocks that spawn, collide, break and die for 1000 steps, with one ship.
 TEST(Headless, EveryThreadCountAndEveryRunGivesTheSameHashes)
 {
-    const std::string scene = "--steps 1000 --every 20 --population 500 --seed 77";
+    const std::string scene = "--rocks --steps 1000 --every 20 --population 500 --seed 77";
     const Result one = run(scene + " --threads 1");
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(countLines(one.state, " hash "), 51);
@@ -75,7 +75,7 @@ TEST(Headless, TheCheckedInInputGivesItsRecordedHashes)
     const std::string expected = readFile(kInputs + "short.expected");
     ASSERT_FALSE(expected.empty());
     for (const char* threads : {"1", "8"}) {
-        const Result r = run("--input " + kInputs + "short.txt --steps 900 --every 50 --population 300 --threads " +
+        const Result r = run("--input " + kInputs + "short.txt --steps 900 --every 50 --threads " +
                              std::string(threads));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.state, expected) << "threads " << threads;
@@ -84,8 +84,8 @@ TEST(Headless, TheCheckedInInputGivesItsRecordedHashes)
 
 TEST(Headless, AnotherSeedGivesAnotherGame)
 {
-    const Result a = run("--steps 100 --every 100 --population 50 --seed 1");
-    const Result b = run("--steps 100 --every 100 --population 50 --seed 2");
+    const Result a = run("--rocks --steps 100 --every 100 --population 50 --seed 1");
+    const Result b = run("--rocks --steps 100 --every 100 --population 50 --seed 2");
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
     EXPECT_NE(a.state, b.state);
@@ -127,7 +127,7 @@ TEST(Headless, CommentsBlankLinesAndRepeatsMakeTheWords)
     const std::string file = (dir / "in.txt");
     // The record ends after its 5 words: the game sends its end in the step after.
     std::ofstream(file) << "# a comment\n\nseed 5 # trailing\nplayer a\n0x10 3\n8\n0\n";
-    const Result r = run("--steps 8 --every 8 --population 0 --input " + file);
+    const Result r = run("--steps 8 --every 8 --input " + file);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.state.find("frame 5 end\n"), std::string::npos) << r.state;
 }

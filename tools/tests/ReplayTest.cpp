@@ -196,7 +196,7 @@ TEST(ReplayRunner, ANetworkGamesRecordReplaysAsItWasPlayed)
 {
     vesk::test::TempDir dir;
     const std::string record = dir / "net.dat";
-    const std::string args = " --every 10 --population 100";
+    const std::string args = " --every 10";
     const Result live = run("--host 1 --delay 5 --input " + kReplays + "solo.txt --steps 200 --record " + record + args);
     ASSERT_EQ(live.status, 0) << live.err;
     const Result replay = run("--replay " + record + args + " --threads 4");
@@ -211,10 +211,10 @@ TEST(ReplayRunner, ANetworkGamesRecordReplaysAsItWasPlayed)
 TEST(ReplayRunner, ALiveGameStopsAfterTheFadeThatFollowsItsEnd)
 {
     vesk::test::TempDir dir;
-    // One stand-in stage alone: its result at step 1500 ends the game.
+    // One stage of the rock field alone: its result at step 1500 ends the game.
     vesk::test::writeFile(dir / "one-stage.txt", "seed 5\nstage 1\nplayer p\n0x0010 3000\n");
     const std::string record = dir / "one-stage.dat";
-    const std::string args = " --every 500 --population 100";
+    const std::string args = " --every 500 --rocks --population 100";
     const Result live = run("--input " + (dir / "one-stage.txt") + " --record " + record + args);
     ASSERT_EQ(live.status, 0) << live.err;
     EXPECT_NE(std::find(live.lines.begin(), live.lines.end(), "frame 1500 end"), live.lines.end());

@@ -86,7 +86,7 @@ TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashes)
     start("thread=" + std::to_string(c.threads) + "\n");
     fs::create_directory("record");
     const vesk::test::ProgramResult live =
-        vesk::test::runProgram(std::string(TRENZEL_BINARY_DIR "/bin/trenzel_headless --stage 1 --every 1 --steps ") +
+        vesk::test::runProgram(std::string(TRENZEL_BINARY_DIR "/bin/trenzel_headless --every 1 --steps ") +
                                std::to_string(c.steps) + " --input " TRENZEL_SOURCE_DIR "/tools/headless/" + c.input +
                                " --record record/live.dat");
     ASSERT_EQ(live.status, 0) << live.err;

@@ -30,8 +30,12 @@ void ScriptClient::sync()
 {
     for (std::size_t i = 0; i < sessions_.size(); ++i) {
         const std::vector<std::uint16_t>& words = script_[i]->getWords();
-        sessions_[i]->getStream()->append(position_ < words.size() ? words[position_] : 0);
+        const auto given = next_.find(i);
+        sessions_[i]->getStream()->append(given != next_.end() ? given->second
+                                          : position_ < words.size() ? words[position_]
+                                                                     : std::uint16_t(0));
     }
+    next_.clear();
     ++position_;
 }
 

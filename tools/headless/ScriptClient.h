@@ -5,6 +5,7 @@
 // streams hold exactly one word per played frame, as in local play, and the game records them
 // like any live game. Player indexes 0, 1, ... in script order.
 
+#include <map>
 #include <vector>
 
 #include "input/IInputClient.h"
@@ -25,8 +26,11 @@ public:
     void sendMessage(const InputMessage& message) override;
     void poll() override {}
     void sync() override;
+    // The participant's word of the next step, instead of its script's (a pilot's).
+    void setNextWord(std::size_t participant, std::uint16_t word) { next_[participant] = word; }
 
 private:
+    std::map<std::size_t, std::uint16_t> next_;
     std::vector<vesk::Ref<Session>> sessions_;
     std::vector<vesk::Ref<InputStream>> script_;
     std::size_t position_ = 0;

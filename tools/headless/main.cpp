@@ -5,6 +5,7 @@
 //   trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD] [--verify]
 //                    [--verify-threads T] [--steps N] [--every K] [--threads T]
 //                    [--seed S] [--stage S] [--scene N] [--rocks] [--population P] [--times]
+//                    [--bot]
 //                    [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
 //
@@ -14,7 +15,8 @@
 // instead, a collision stress for thread tests and benchmarks. The words are played as a replay (the default: a record goes
 // through the game's own replay loader and ends as a replay ends) or, with --live or --record,
 // as a live game whose participants press what the words say, which stops 60 steps after the
-// game ends, as the windowed game does after its fade; --record then writes the game's record
+// game ends, as the windowed game does after its fade; --bot plays the first participant live
+// with the scripted pilot of Bot.h instead of its words; --record then writes the game's record
 // when it is over, through the game's own writer, so a record replayed with --record is recorded
 // again afresh. --verify plays everything a second time in the same process (with
 // --verify-threads collision threads) and compares the state of every frame with the first run.
@@ -47,6 +49,7 @@
 #include "input/RecordFile.h"
 #include "input/ReplayRecord.h"
 #include "input/ScreenControl.h"
+#include "tools/headless/Bot.h"
 #include "tools/headless/InputFile.h"
 #include "tools/headless/NetPlay.h"
 #include "tools/headless/Scene.h"
@@ -83,6 +86,7 @@ struct Options {
     long stage = -1;
     long scene = 1;
     bool rocks = false;
+    bool bot = false;
 };
 
 void usage(std::FILE* out)
@@ -108,6 +112,8 @@ void usage(std::FILE* out)
                "  --stage S           the stage, instead of the file's: 0 all from stage 1, 1-5 one\n"
                "  --scene N           the first stage starts at its scene N (default 1)\n"
                "  --rocks             a field of rocks instead of the stages (collision stress)\n"
+               "  --bot               play live, the first participant flown by a scripted pilot\n"
+               "                      (until the game ends unless --steps)\n"
                "  --population P      rocks the field keeps in play (default 400)\n"
                "  --times             seconds spent in each part of the step\n"
                "  --host N            host a network game for N machines (this one included)\n"
@@ -162,6 +168,9 @@ int parse(int argc, char** argv, Options& o)
             continue;
         } else if (a == "--rocks") {
             o.rocks = true;
+            continue;
+        } else if (a == "--bot") {
+            o.bot = true;
             continue;
         } else if (!v) {
             ok = false;
@@ -226,7 +235,8 @@ int parse(int argc, char** argv, Options& o)
         ++i;
     }
     const char* clash = !o.input.empty() && !o.replay.empty()       ? "--input and --replay exclude each other"
-                        : o.net.enabled() && (!o.replay.empty() || o.live) ? "a network game plays no record"
+                        : o.net.enabled() && (!o.replay.empty() || o.live || o.bot) ? "a network game plays no record"
+                        : o.bot && !o.replay.empty()                         ? "the pilot plays no record"
                         : o.net.enabled() && o.verify                     ? "a network game cannot be played twice"
                         : !o.replay.empty() && !o.live && o.record.empty() && o.stage >= 0
                             ? "a record's replay plays the record's stage"
@@ -334,14 +344,16 @@ Plan makePlan(const Options& o)
         }
         if (o.stage >= 0)
             plan.words.settings.stage = static_cast<std::int32_t>(o.stage);
-        plan.play = o.net.enabled()                 ? Plan::network
-                    : o.live || !o.record.empty() ? Plan::live
-                                                  : Plan::replayWords;
+        plan.play = o.net.enabled()                           ? Plan::network
+                    : o.live || o.bot || !o.record.empty() ? Plan::live
+                                                            : Plan::replayWords;
     }
     if (o.stepsGiven)
         plan.steps = o.steps;
     else if (plan.play == Plan::replayRecord)
         plan.steps = -1;
+    else if (plan.play == Plan::live && o.bot)
+        plan.steps = static_cast<long>(maxRecordWords);
     else if (plan.play == Plan::live)
         plan.steps = plan.words.participants.empty() ? 0 : static_cast<long>(plan.words.participants[0].stream->size());
     else
@@ -351,7 +363,8 @@ Plan makePlan(const Options& o)
 
 // The current input client of one run, and the settings its game starts with. A network game
 // keeps its session in `net`.
-GameSettings prepare(const Plan& plan, const Options& o, std::unique_ptr<headless::NetworkSession>& net)
+GameSettings prepare(const Plan& plan, const Options& o, std::unique_ptr<headless::NetworkSession>& net,
+                     std::shared_ptr<headless::ScriptClient>& script)
 {
     GameSettings settings = plan.words.settings;
     switch (plan.play) {
@@ -377,7 +390,8 @@ GameSettings prepare(const Plan& plan, const Options& o, std::unique_ptr<headles
         loadReplay(settings);
         break;
     case Plan::live:
-        Services::setInputClient(std::make_shared<headless::ScriptClient>(plan.words.participants));
+        script = std::make_shared<headless::ScriptClient>(plan.words.participants);
+        Services::setInputClient(script);
         break;
     case Plan::replayWords:
         Services::setInputClient(std::make_shared<InputClientReplay>(freshCopy(plan.words.participants)));
@@ -419,7 +433,11 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
     StepTimes times;
     using Clock = std::chrono::steady_clock;
     {
-        const GameSettings settings = prepare(plan, o, run.net);
+        std::shared_ptr<headless::ScriptClient> script;
+        const GameSettings settings = prepare(plan, o, run.net, script);
+        std::unique_ptr<headless::Bot> bot;
+        if (o.bot && script)
+            bot = std::make_unique<headless::Bot>();
         Game game(settings, &hooks);
         const unsigned idBase = game.getIdBase();
         if (o.times && print)
@@ -442,6 +460,8 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
                     break;
             }
             hooks.beforeStep(game);
+            if (bot)
+                script->setNextWord(0, bot->word(game, 0));
             game.step();
             ++run.steps;
             if (o.traceWords && print)

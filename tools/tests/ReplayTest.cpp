@@ -228,6 +228,46 @@ TEST(ReplayRunner, ALiveGameStopsAfterTheFadeThatFollowsItsEnd)
     EXPECT_NE(std::find(replay.lines.begin(), replay.lines.end(), "frame 1500 end"), replay.lines.end());
 }
 
+// The value after "KEY " in the first line that holds it, or -1.
+long numberAfter(const std::vector<std::string>& out, const std::string& key)
+{
+    for (const std::string& line : out) {
+        const std::size_t at = line.find(" " + key + " ");
+        if (at != std::string::npos)
+            return std::stol(line.substr(at + key.size() + 2));
+    }
+    return -1;
+}
+
+// The pilot plays the whole of stage 1 on "normal" and beats the boss: the stage result's bonus
+// (the seconds left × 50) is in the live game's score, in its record's header and in the score
+// its replay computes.
+TEST(ReplayRunner, ThePilotClearsStage1AndTheBonusIsInTheRecordAndItsReplay)
+{
+    vesk::test::TempDir dir;
+    vesk::test::writeFile(dir / "pilot.txt", "seed 1218\nmode 1\nstage 1\nplayer pilot\n");
+    const std::string record = dir / "pilot.dat";
+    const Result live = run("--input " + (dir / "pilot.txt") + " --bot --every 1000000 --record " + record);
+    ASSERT_EQ(live.status, 0) << live.err;
+    // "frame F result SECONDS MAXHITS STAGESCORE"
+    std::string result;
+    for (const std::string& line : live.lines)
+        if (line.find(" result ") != std::string::npos)
+            result = line;
+    int frame = 0, seconds = -1, hits = 0, stageScore = 0;
+    ASSERT_EQ(std::sscanf(result.c_str(), "frame %d result %d %d %d", &frame, &seconds, &hits, &stageScore), 4)
+        << result;
+    EXPECT_GT(seconds, 0) << "the boss outlasted its clock";
+    const long score = numberAfter(live.lines, "score");
+    EXPECT_EQ(score, stageScore + 50L * seconds);
+    EXPECT_EQ(readRecordFile(record).header.score, score);
+
+    const Result replay = run("--replay " + record + " --every 1000000 --threads 4");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(std::find(replay.lines.begin(), replay.lines.end(), result), replay.lines.end());
+    EXPECT_EQ(numberAfter(replay.lines, "score"), score);
+}
+
 TEST(ReplayRunner, RecordsThatCannotBePlayedAreRefused)
 {
     vesk::test::TempDir dir;

@@ -1,0 +1,234 @@
+// A live game in the windowed program, played through to its end: the headless runner's pilot
+// clears stage 1 on "normal" and beats the boss; its words, pressed as keys into the real
+// application, play the same game frame by frame (the shells' blasters, the hatches, the boss,
+// the stage result and its bonus). The record the windowed game writes replays in the runner to
+// the same frames and the same final score, bonus included, and the ranking service ranks it
+// with that score. Pictures of the game go to render-shots/live-*.png in the build folder for
+// review. TRENZEL_TEST_DISPLAY
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/GamePanel.h"
+#include "app/Screens.h"
+#include "app/tests/AppFixture.h"
+#include "content/LargeHatch.h"
+#include "content/ScreenText.h"
+#include "input/RecordFile.h"
+#include "input/tests/FakeInputDevices.h"
+#include "online/RankingList.h"
+#include "player/Blaster.h"
+#include "sgui/tests/SanitizerSuppressions.h"
+#include "tools/headless/StateHash.h"
+#include "vesk/Bitmap.h"
+#include "vesk/HTTPRequest.h"
+#include "vesk/tests/RunProgram.h"
+#include "vesk/tests/TempDir.h"
+#include "web/HttpServer.h"
+#include "web/WebService.h"
+#include "world/Game.h"
+
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+namespace fs = std::filesystem;
+
+namespace trenzel {
+namespace {
+
+const std::string kRunner = TRENZEL_BINARY_DIR "/bin/trenzel_headless";
+
+struct RunnerGame {
+    std::map<int, std::uint64_t> hashes;
+    int resultFrame = -1;
+    int bonusSeconds = -1;
+    long finalScore = -1;
+    std::string finalLine;
+};
+
+RunnerGame parse(const std::string& out)
+{
+    RunnerGame g;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        int frame = 0;
+        unsigned long long hash = 0;
+        long score = 0;
+        int seconds = 0;
+        if (std::sscanf(line.c_str(), "frame %d hash %llx", &frame, &hash) == 2)
+            g.hashes[frame] = hash;
+        else if (std::sscanf(line.c_str(), "frame %d result %d", &frame, &seconds) == 2) {
+            g.resultFrame = frame;
+            g.bonusSeconds = seconds;
+        } else if (std::sscanf(line.c_str(), "final frame %d score %ld", &frame, &score) == 2) {
+            g.finalScore = score;
+            g.finalLine = line;
+        }
+    }
+    return g;
+}
+
+// The back buffer as it was just drawn, kept as render-shots/NAME.png.
+void saveShot(const std::string& name)
+{
+    std::vector<unsigned char> rgb(640 * 480 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    vesk::Bitmap picture(640, 480);
+    for (unsigned y = 0; y < 480; ++y)
+        for (unsigned x = 0; x < 640; ++x) {
+            const unsigned char* p = &rgb[((479 - y) * 640 + x) * 3];
+            picture(x, y) = vesk::Bitmap::Pixel(p[0], p[1], p[2], 255);
+        }
+    const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
+    ::mkdir(dir.c_str(), 0755);
+    picture.save(dir + "/" + name + ".png");
+}
+
+// The keys that make the word, as the devices read them (default key settings).
+void press(test::FakeInputDevices& devices, std::uint16_t word)
+{
+    std::fill(devices.keys.begin(), devices.keys.end(), 0);
+    const int arrows[4] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    for (int i = 0; i < 4; ++i)
+        if (word & (1u << i))
+            devices.press(arrows[i]);
+    for (int b = 0; b < InputBit::buttonCount; ++b)
+        if (word & InputBit::button(b))
+            devices.press(devices.config.key(b));
+}
+
+template <class T>
+bool any(Game& game, bool (*test)(T*))
+{
+    for (const auto& entry : game.getObjects())
+        if (auto* o = dynamic_cast<T*>(entry.second); o && test(o))
+            return true;
+    return false;
+}
+
+class WindowedLiveGame : public test::AppFixture {};
+
+TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanksWithTheBonus)
+{
+    start("thread=8\nshader=0\n");
+    fs::create_directory("record");
+    std::ofstream("pilot.txt") << "seed 1218\nmode 1\nstage 1\nplayer pilot\n";
+    const vesk::test::ProgramResult pilot =
+        vesk::test::runProgram(kRunner + " --input pilot.txt --bot --every 1 --record pilot.dat");
+    ASSERT_EQ(pilot.status, 0) << pilot.err;
+    const RunnerGame headless = parse(pilot.out);
+    ASSERT_GT(headless.bonusSeconds, 0) << "the pilot did not beat the boss";
+    const std::vector<std::uint16_t> words = readRecordFile("pilot.dat").participants.at(0).stream->getWords();
+
+    // The same settings, the words pressed as keys: a live game of this machine's player.
+    test::FakeInputDevices devices;
+    GameSettings settings;
+    settings.mode = 1;
+    settings.stage = 1;
+    settings.seed = 1218;
+    startGame(settings);
+    App* app = app_;
+    int compared = 0;
+    int lastFrame = -1;
+    long finalScore = -1;
+    std::uint64_t finalHash = 0;
+    bool shotBlaster = false, shotHatch = false, shotResult = false;
+    for (int i = 0; i < 30000 && !(lastFrame > 0 && screens().title); ++i) {
+        ticks_ += 17;
+        Game* live = screens().game ? screens().game->getGame() : nullptr;
+        const std::size_t at = live ? static_cast<std::size_t>(live->getFrame()) : 0;
+        press(devices, at < words.size() ? words[at] : 0);
+        app->processEvents();
+        if (!screens().game || !screens().game->getGame())
+            continue;
+        Game& game = *screens().game->getGame();
+        // A picture now and then and of each sight worth a look; the rest steps undrawn.
+        const bool blaster = !shotBlaster && any<Blaster>(game, [](Blaster* b) { return b->getFrame() > 30; });
+        const bool hatch = !shotHatch && any<LargeHatch>(game, [](LargeHatch* h) { return h->getDoor() > 24.0f; });
+        const bool result =
+            !shotResult && any<StageResult>(game, [](StageResult* r) { return r->getFrameCount() > 300; });
+        if (blaster || hatch || result || game.getFrame() % 600 == 0) {
+            app->draw();
+            if (blaster)
+                saveShot("live-shell-blasters");
+            if (hatch)
+                saveShot("live-hatches-open");
+            if (result)
+                saveShot("live-stage-result");
+            shotBlaster |= blaster;
+            shotHatch |= hatch;
+            shotResult |= result;
+        }
+        if (game.getFrame() == lastFrame)
+            continue;
+        ASSERT_EQ(game.getFrame(), lastFrame < 0 ? game.getFrame() : lastFrame + 1);
+        lastFrame = game.getFrame();
+        finalScore = static_cast<long>(game.getScore());
+        finalHash = headless::hashState(game, game.getIdBase());
+        if (lastFrame == 0)
+            continue;
+        const auto want = headless.hashes.find(lastFrame);
+        ASSERT_NE(want, headless.hashes.end()) << lastFrame;
+        ASSERT_EQ(finalHash, want->second) << "frame " << lastFrame;
+        ++compared;
+    }
+    ASSERT_TRUE(screens().title) << "the game did not end";
+    EXPECT_TRUE(shotBlaster && shotHatch && shotResult);
+    EXPECT_EQ(compared, lastFrame);
+    EXPECT_EQ(finalScore, headless.finalScore);
+
+    // The windowed game's own record.
+    std::string record;
+    for (const auto& entry : fs::directory_iterator("record"))
+        record = entry.path().string();
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(readRecordFile(record).header.score, finalScore);
+    const vesk::test::ProgramResult replay = vesk::test::runProgram(kRunner + " --every 1 --replay " + record);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const RunnerGame replayed = parse(replay.out);
+    EXPECT_EQ(replayed.finalScore, finalScore);
+    EXPECT_EQ(replayed.resultFrame, headless.resultFrame);
+    for (const auto& [frame, hash] : replayed.hashes)
+        ASSERT_EQ(hash, headless.hashes.at(frame)) << "frame " << frame;
+
+    // Uploaded, it is ranked with that score.
+    vesk::test::TempDir data;
+    web::RankingStore store(data / "ranking.sqlite");
+    web::ServerList servers(std::chrono::minutes(5));
+    web::WebService service(store, servers, web::UpdateDirectory(""));
+    web::HttpOptions options;
+    options.port = 0;
+    web::HttpServer server(service, options);
+    server.start();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    vesk::HTTPRequest upload;
+    ASSERT_TRUE(vesk::postFile(host, rankingServicePath, upload, "data", fs::path(record).filename().string(), record));
+    EXPECT_EQ(upload.status(), 200) << upload.bodyText();
+    vesk::HTTPRequest list;
+    ASSERT_TRUE(vesk::get(host, rankingListPath(1, 1), list));
+    const std::vector<RecordSummary> ranked = parseRankingList(list.bodyText(), 1, 1);
+    ASSERT_EQ(ranked.size(), 1u) << list.bodyText();
+    EXPECT_EQ(ranked[0].score, finalScore);
+}
+
+} // namespace
+} // namespace trenzel

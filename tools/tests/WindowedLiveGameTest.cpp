@@ -1,10 +1,11 @@
-// A live game in the windowed program, played through to its end: the headless runner's pilot
-// clears stage 1 on "normal" and beats the boss; its words, pressed as keys into the real
-// application, play the same game frame by frame (the shells' blasters, the hatches, the boss,
-// the stage result and its bonus). The record the windowed game writes replays in the runner to
-// the same frames and the same final score, bonus included, and the ranking service ranks it
-// with that score. Pictures of the game go to render-shots/live-*.png in the build folder for
-// review. TRENZEL_TEST_DISPLAY
+// Live games in the windowed program, played through to their end with words the headless runner
+// played first, pressed as keys into the real application: the runner's pilot clears stage 1 on
+// "normal" and beats the boss (the shells' blasters, the hatches, the stage result and its
+// bonus); the stage 1 input loses its three ships (two continues taken on the continue screen,
+// then the game-over caption). Either game gives the runner's state hash at every frame, the
+// record the windowed game writes replays in the runner to the same frames and final score, and
+// the ranking service ranks it with that score. Pictures go to render-shots/live-*.png in the
+// build folder for review. TRENZEL_TEST_DISPLAY
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/ContinuePanel.h"
 #include "app/GamePanel.h"
 #include "app/Screens.h"
 #include "app/tests/AppFixture.h"
@@ -30,6 +32,7 @@
 #include "content/ScreenText.h"
 #include "input/RecordFile.h"
 #include "input/tests/FakeInputDevices.h"
+#include "sgui/Button.h"
 #include "online/RankingList.h"
 #include "player/Blaster.h"
 #include "sgui/tests/SanitizerSuppressions.h"
@@ -58,6 +61,8 @@ struct RunnerGame {
     std::map<int, std::uint64_t> hashes;
     int resultFrame = -1;
     int bonusSeconds = -1;
+    int gameOverFrame = -1;
+    int continues = 0;
     long finalScore = -1;
     std::string finalLine;
 };
@@ -73,6 +78,10 @@ RunnerGame parse(const std::string& out)
         int seconds = 0;
         if (std::sscanf(line.c_str(), "frame %d hash %llx", &frame, &hash) == 2)
             g.hashes[frame] = hash;
+        else if (line.find(" game over") != std::string::npos)
+            std::sscanf(line.c_str(), "frame %d", &g.gameOverFrame);
+        else if (line.find(" continue") != std::string::npos)
+            ++g.continues;
         else if (std::sscanf(line.c_str(), "frame %d result %d", &frame, &seconds) == 2) {
             g.resultFrame = frame;
             g.bonusSeconds = seconds;
@@ -125,35 +134,64 @@ bool any(Game& game, bool (*test)(T*))
     return false;
 }
 
-class WindowedLiveGame : public test::AppFixture {};
+struct Case {
+    const char* name;
+    const char* settings; // the input file's text, or null for tools/headless/inputs/stage1.txt
+    const char* runner;   // how the runner plays it live
+    bool cleared;         // the stage is cleared with a bonus, else the game is lost
+};
 
-TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanksWithTheBonus)
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class WindowedLiveGame : public test::AppFixture, public testing::WithParamInterface<Case> {};
+
+TEST_P(WindowedLiveGame, PlaysTheRunnersGameAndItsRecordReplaysAndRanksWithItsScore)
 {
+    const Case c = GetParam();
     start("thread=8\nshader=0\n");
     fs::create_directory("record");
-    std::ofstream("pilot.txt") << "seed 1218\nmode 1\nstage 1\nplayer pilot\n";
-    const vesk::test::ProgramResult pilot =
-        vesk::test::runProgram(kRunner + " --input pilot.txt --bot --every 1 --record pilot.dat");
-    ASSERT_EQ(pilot.status, 0) << pilot.err;
-    const RunnerGame headless = parse(pilot.out);
-    ASSERT_GT(headless.bonusSeconds, 0) << "the pilot did not beat the boss";
-    const std::vector<std::uint16_t> words = readRecordFile("pilot.dat").participants.at(0).stream->getWords();
+    std::string input = TRENZEL_SOURCE_DIR "/tools/headless/inputs/stage1.txt";
+    if (c.settings) {
+        input = "game.txt";
+        std::ofstream(input) << c.settings;
+    }
+    const vesk::test::ProgramResult played =
+        vesk::test::runProgram(kRunner + " --input " + input + " --every 1 --record game.dat " + c.runner);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const RunnerGame headless = parse(played.out);
+    if (c.cleared) {
+        ASSERT_GT(headless.bonusSeconds, 0) << "the pilot did not beat the boss";
+    } else {
+        ASSERT_GT(headless.gameOverFrame, 0);
+        ASSERT_EQ(headless.continues, 2);
+    }
+    const std::vector<std::uint16_t> words = readRecordFile("game.dat").participants.at(0).stream->getWords();
 
     // The same settings, the words pressed as keys: a live game of this machine's player.
     test::FakeInputDevices devices;
     GameSettings settings;
-    settings.mode = 1;
-    settings.stage = 1;
-    settings.seed = 1218;
+    const Record script = readRecordFile("game.dat");
+    settings.mode = script.header.mode;
+    settings.stage = script.header.stage;
+    settings.seed = script.header.seed;
     startGame(settings);
     App* app = app_;
     int compared = 0;
     int lastFrame = -1;
     long finalScore = -1;
     std::uint64_t finalHash = 0;
-    bool shotBlaster = false, shotHatch = false, shotResult = false;
+    bool shotBlaster = false, shotHatch = false, shotResult = false, shotGameOver = false;
+    int taken = 0;
+    ContinuePanel* answered = nullptr;
     for (int i = 0; i < 30000 && !(lastFrame > 0 && screens().title); ++i) {
         ticks_ += 17;
+        // The continue is taken, once for each screen, as the runner takes it.
+        if (screens().continueScreen && screens().continueScreen != answered)
+            if (auto* button = dynamic_cast<sgui::Button*>(screens().continueScreen->findChild(174))) {
+                button->click();
+                answered = screens().continueScreen;
+                ++taken;
+            }
         Game* live = screens().game ? screens().game->getGame() : nullptr;
         const std::size_t at = live ? static_cast<std::size_t>(live->getFrame()) : 0;
         press(devices, at < words.size() ? words[at] : 0);
@@ -166,7 +204,8 @@ TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanks
         const bool hatch = !shotHatch && any<LargeHatch>(game, [](LargeHatch* h) { return h->getDoor() > 24.0f; });
         const bool result =
             !shotResult && any<StageResult>(game, [](StageResult* r) { return r->getFrameCount() > 300; });
-        if (blaster || hatch || result || game.getFrame() % 600 == 0) {
+        const bool over = !shotGameOver && any<GameOver>(game, [](GameOver* g) { return g->getFrameCount() > 100; });
+        if (blaster || hatch || result || over || game.getFrame() % 600 == 0) {
             app->draw();
             if (blaster)
                 saveShot("live-shell-blasters");
@@ -174,9 +213,12 @@ TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanks
                 saveShot("live-hatches-open");
             if (result)
                 saveShot("live-stage-result");
+            if (over)
+                saveShot("live-game-over");
             shotBlaster |= blaster;
             shotHatch |= hatch;
             shotResult |= result;
+            shotGameOver |= over;
         }
         if (game.getFrame() == lastFrame)
             continue;
@@ -192,7 +234,10 @@ TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanks
         ++compared;
     }
     ASSERT_TRUE(screens().title) << "the game did not end";
-    EXPECT_TRUE(shotBlaster && shotHatch && shotResult);
+    EXPECT_TRUE(shotBlaster && shotHatch);
+    EXPECT_EQ(shotResult, c.cleared);
+    EXPECT_EQ(shotGameOver, !c.cleared);
+    EXPECT_EQ(taken, headless.continues);
     EXPECT_EQ(compared, lastFrame);
     EXPECT_EQ(finalScore, headless.finalScore);
 
@@ -207,6 +252,7 @@ TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanks
     const RunnerGame replayed = parse(replay.out);
     EXPECT_EQ(replayed.finalScore, finalScore);
     EXPECT_EQ(replayed.resultFrame, headless.resultFrame);
+    EXPECT_EQ(replayed.gameOverFrame, headless.gameOverFrame);
     for (const auto& [frame, hash] : replayed.hashes)
         ASSERT_EQ(hash, headless.hashes.at(frame)) << "frame " << frame;
 
@@ -224,11 +270,17 @@ TEST_F(WindowedLiveGame, ThePilotsStage1PlaysTheSameInTheWindowAndItsRecordRanks
     ASSERT_TRUE(vesk::postFile(host, rankingServicePath, upload, "data", fs::path(record).filename().string(), record));
     EXPECT_EQ(upload.status(), 200) << upload.bodyText();
     vesk::HTTPRequest list;
-    ASSERT_TRUE(vesk::get(host, rankingListPath(1, 1), list));
-    const std::vector<RecordSummary> ranked = parseRankingList(list.bodyText(), 1, 1);
+    ASSERT_TRUE(vesk::get(host, rankingListPath(settings.mode, settings.stage), list));
+    const std::vector<RecordSummary> ranked = parseRankingList(list.bodyText(), settings.mode, settings.stage);
     ASSERT_EQ(ranked.size(), 1u) << list.bodyText();
     EXPECT_EQ(ranked[0].score, finalScore);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage1, WindowedLiveGame,
+    testing::Values(Case{"pilot", "seed 1218\nmode 1\nstage 1\nplayer pilot\n", "--bot", true},
+                    Case{"lost", nullptr, "--live", false}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace trenzel

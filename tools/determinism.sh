@@ -3,7 +3,8 @@
 # same frames: every state hash of a few games, with 1 and 8 collision threads, must agree. The
 # rock fields run STEPS steps; the stage 1 game plays its whole input file, from the first scene
 # to the game's end at the ship's third death, and runs on without a ship (as only the runner
-# does) through the boss to the stage result and the stage's end.
+# does) through the boss to the stage result and the stage's end; the pilot's live game clears
+# stage 1 and beats the boss, through its death sequence and the stage result's bonus.
 #   tools/determinism.sh [STEPS]     (default 2000 steps per rock field)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,7 @@ games=(
   "--rocks --steps $steps --seed 1 --population 400"
   "--rocks --steps $steps --seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
   "--steps 21700 --input $root/tools/headless/inputs/stage1.txt"
+  "--bot --stage 1 --seed 1218"
 )
 status=0
 for game in "${games[@]}"; do
@@ -42,6 +44,6 @@ for game in "${games[@]}"; do
     done
   done
   echo "$game: $(grep -c ' hash ' "$reference") hashes, debug and release, 1 and 8 threads: $([ $status = 0 ] && echo same || echo DIFFERENT)"
-  grep -E '^frame [0-9]+ (result|end|stage)' "$reference" | sed 's/^/  /' || true
+  grep -E '^frame [0-9]+ (result|end|stage|game over)' "$reference" | sed 's/^/  /' || true
 done
 exit $status

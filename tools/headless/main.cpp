@@ -5,20 +5,19 @@
 //   trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD] [--verify]
 //                    [--verify-threads T] [--steps N] [--every K] [--threads T]
 //                    [--seed S] [--stage S] [--scene N] [--rocks] [--population P] [--times]
-//                    [--bot]
-//                    [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
+//                    [--bot] [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
 //
 // Words come from an input file (--input), from a replay record (--replay) or, without either,
 // one participant with neutral input. The game is the real one: its settings (the input file's,
 // the record's) choose the stage, 0 for all stages from stage 1; --rocks plays the rock field
-// instead, a collision stress for thread tests and benchmarks. The words are played as a replay (the default: a record goes
-// through the game's own replay loader and ends as a replay ends) or, with --live or --record,
-// as a live game whose participants press what the words say, which stops 60 steps after the
-// game ends, as the windowed game does after its fade; --bot plays the first participant live
-// with the scripted pilot of Bot.h instead of its words; --record then writes the game's record
-// when it is over, through the game's own writer, so a record replayed with --record is recorded
-// again afresh. --verify plays everything a second time in the same process (with
+// instead, a collision stress for thread tests and benchmarks. The words are played as a replay
+// (the default: a record goes through the game's own replay loader and ends as a replay ends)
+// or, with --live or --record, as a live game whose participants press what the words say,
+// which stops 60 steps after the game ends, as the windowed game does after its fade; --bot
+// plays the first participant live with the scripted pilot of Bot.h instead of its words;
+// --record then writes the game's record when it is over, through the game's own writer, so a
+// record replayed with --record is recorded again afresh. --verify plays everything a second time in the same process (with
 // --verify-threads collision threads) and compares the state of every frame with the first run.
 //
 // With --host or --join the game is a network game on the loopback: every machine's word of a
@@ -94,7 +93,8 @@ void usage(std::FILE* out)
     std::fputs("usage: trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD]\n"
                "                        [--verify] [--verify-threads T] [--steps N] [--every K]\n"
                "                        [--threads T] [--seed S] [--stage S] [--scene N] [--rocks]\n"
-               "                        [--population P] [--times] [--host N | --join PORT|@FILE] ...\n"
+               "                        [--population P] [--times] [--bot]\n"
+               "                        [--host N | --join PORT|@FILE] ...\n"
                "  --input FILE        settings and input words (see tools/headless/InputFile.h);\n"
                "                      without one: seed 1, one player, neutral input\n"
                "  --replay RECORD     a replay record: its settings and words\n"

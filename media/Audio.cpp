@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "config/Config.h"
+#include "media/AudioHold.h"
 #include "world/Services.h"
 
 namespace trenzel {
@@ -92,6 +93,10 @@ void haltChannel(int channel)
 
 void haltMusic()
 {
+    if (isAudioHeld()) {
+        holdMusicHalt();
+        return;
+    }
     if (isAudioAvailable())
         Mix_HaltMusic();
 }
@@ -100,6 +105,8 @@ bool fadeOutMusic(int milliseconds)
 {
     if (!isAudioAvailable())
         return true;
+    if (isAudioHeld())
+        return holdMusicFadeOut(milliseconds);
     if (Mix_FadingMusic() == MIX_FADING_IN) {
         Mix_HaltMusic();
         return true;
@@ -109,6 +116,10 @@ bool fadeOutMusic(int milliseconds)
 
 void stopFadingMusic()
 {
+    if (isAudioHeld()) {
+        holdMusicStopFading();
+        return;
+    }
     if (isAudioAvailable() && Mix_FadingMusic() == MIX_FADING_OUT && Mix_PlayingMusic())
         Mix_HaltMusic();
 }

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "media/Audio.h"
+#include "media/AudioHold.h"
 
 namespace trenzel {
 
@@ -34,6 +35,10 @@ bool Music::play(int loops)
 {
     if (!isAudioAvailable())
         return false;
+    if (isAudioHeld()) {
+        holdMusicPlay(this, loops);
+        return music_ != nullptr;
+    }
     Mix_RewindMusic();
     return music_ && Mix_PlayMusic(music_, loops) == 0;
 }

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "media/Audio.h"
+#include "media/AudioHold.h"
 
 namespace trenzel {
 
@@ -28,7 +29,7 @@ bool Sound::load(const std::string& path)
 
 bool Sound::play(int channel, int loops)
 {
-    if (!isAudioAvailable())
+    if (!isAudioAvailable() || isAudioHeld())
         return false;
     if (channel != -1 && Mix_Playing(channel))
         Mix_HaltChannel(channel);

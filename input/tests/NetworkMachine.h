@@ -75,6 +75,8 @@ public:
     bool finished() const { return state_ == Done; }
     int startCalls() const { return startCalls_; }
     bool ended() const { return ended_; }
+    // The frame at which the end came to this machine's game; -1 before.
+    int endedAt() const { return endedAt_; }
     std::vector<std::string> chat()
     {
         std::lock_guard<std::mutex> g(lock_);
@@ -125,8 +127,10 @@ public:
     }
     void screenMessage(const InputMessage& m) override
     {
-        if (m.kind == InputMessage::End)
+        if (m.kind == InputMessage::End && !ended_) {
+            endedAt_ = frame_.load();
             ended_ = true;
+        }
     }
     void chatLine(const std::string& line) override
     {
@@ -189,10 +193,13 @@ private:
             streams.push_back(client->getSession(i)->getStream());
             indexes.push_back(client->getSession(i)->getPlayerIndex());
         }
-        while (!quit_ && !ended_ && frame_ < options_.frames) {
+        while (!quit_ && frame_ < options_.frames) {
             if (frame_ == options_.dieAtFrame)
                 break;
+            // As the application: what arrived first, then the frame (an end stops it here).
             client->poll();
+            if (ended_)
+                break;
             runCommands(*client);
             client->sendMessage(InputMessage::makeInput(playerIndex_, options_.words(frame_)));
             client->sync();
@@ -234,6 +241,7 @@ private:
     std::atomic<int> startCalls_{0};
     std::atomic<bool> gameStarted_{false};
     std::atomic<bool> ended_{false};
+    std::atomic<int> endedAt_{-1};
     std::atomic<long> syncWaits_{0};
     GameSettings settings_;
     std::mutex lock_;

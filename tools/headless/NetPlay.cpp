@@ -172,7 +172,13 @@ void NetworkSession::finish(long steps)
         });
         client_->sendMessage(InputMessage::makeEnd(client_->getPlayerIndex()));
     }
-    waitUntil([&] { return ended_; });
+    // The end's frame is past this machine's last step: it ends where it stopped.
+    waitUntil([&] { return ended_ || client_->hasEnded(); });
+    if (!ended_ && client_->hasEnded()) {
+        ended_ = true;
+        if (IGame* game = getCurrentGame())
+            std::printf("frame %d end\n", game->getFrame());
+    }
 }
 
 void NetworkSession::printStatistics(std::FILE* out)

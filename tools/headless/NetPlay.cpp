@@ -154,9 +154,19 @@ void NetworkSession::beforeStep(long step)
     }
     // The application polls at the start of every update.
     client_->poll();
+    if (step == options_.endAt)
+        client_->sendMessage(InputMessage::makeEnd(client_->getPlayerIndex()));
 }
 
 void NetworkSession::finish(long steps)
+{
+    finishGame(steps);
+    // The others may still need words that only this server relays: it goes once they left.
+    if (server_)
+        waitUntil([&] { return client_->getSessionCount() <= 1; });
+}
+
+void NetworkSession::finishGame(long steps)
 {
     if (ended_)
         return;

@@ -115,6 +115,8 @@ void usage(std::FILE* out)
                "  --random-input SEED this machine's words at random from SEED\n"
                "  --trace-words       print every participant's word of every step\n"
                "  --wait SECS         longest wait for the players, the start and the end (60)\n"
+               "  --end-at S          this machine sends \"end\" before its step S, as a player who\n"
+               "                      leaves the game does\n"
                "  --stage 1           play the real stage scripts instead of the stand-in scene\n"
                "  --scene N           with --stage: start the stage at scene N\n",
                out);
@@ -201,6 +203,8 @@ int parse(int argc, char** argv, Options& o)
             long n = 0;
             ok = number(v, 1, 3600, n);
             o.net.waitSeconds = static_cast<int>(n);
+        } else if (a == "--end-at") {
+            ok = number(v, 0, 100000000L, o.net.endAt);
         } else if (a == "--stage") {
             ok = number(v, 1, 1, o.stage);
         } else if (a == "--scene") {

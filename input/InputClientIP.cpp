@@ -235,8 +235,9 @@ void InputClientIP::poll()
     const bool gone = launched_ && finished_;
     if (gone)
         participants_.clear();
-    // Never from the wait in sync(): there the game is inside a frame before the end's.
-    if (endPending_ && !destroying_ && (gone || host_->gameFrame() >= endFrame_)) {
+    // Never from the wait in sync(): there the game is inside a frame before the end's. A paused
+    // game (the pause screen's "exit" sends an end) would never get there: it ends at once.
+    if (endPending_ && !destroying_ && (gone || host_->gameFrame() >= endFrame_ || host_->gamePaused())) {
         endPending_ = false;
         host_->screenMessage(end_);
     }

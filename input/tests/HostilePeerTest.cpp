@@ -237,6 +237,22 @@ TEST_P(EndFrom, EndsEveryMachineOnTheSameFrame)
     }
 }
 
+TEST_F(ServerFixture, AnEndDuringAPauseEndsAtOnce)
+{
+    for (int i = 0; i < 2; ++i)
+        addMachine("m" + std::to_string(i), 1000000, [i](int f) { return joinerWord(i, f); });
+    ASSERT_TRUE(everyoneSees(2));
+    machines_[0]->sendStart(7);
+    for (auto& m : machines_)
+        ASSERT_TRUE(m->waitFor(waitMs, [&] { return m->frame() > 50; }));
+    // The pause screen's "exit": no frame is stepped any more, so none can be waited for.
+    for (auto& m : machines_)
+        m->setPaused(true);
+    machines_[1]->post([](InputClientIP& c) { c.sendMessage(InputMessage::makeEnd(0)); });
+    for (auto& m : machines_)
+        EXPECT_TRUE(m->waitFor(waitMs, [&] { return m->ended(); })) << "still waiting at " << m->frame();
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, EndFrom, ::testing::Values(0, 2),
                          [](const auto& info) { return info.param == 0 ? "TheHost" : "AJoiner"; });
 

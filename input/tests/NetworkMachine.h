@@ -116,7 +116,9 @@ public:
 
     // Host
     int gameFrame() override { return frame_; }
-    bool gamePaused() override { return false; }
+    bool gamePaused() override { return paused_; }
+    // While paused the machine steps no frame (as the game under its pause screen).
+    void setPaused(bool paused) { paused_ = paused; }
     void startGame(const GameSettings& settings) override
     {
         ++startCalls_;
@@ -200,6 +202,12 @@ private:
             client->poll();
             if (ended_)
                 break;
+            if (paused_) {
+                runCommands(*client);
+                publish(*client);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             runCommands(*client);
             client->sendMessage(InputMessage::makeInput(playerIndex_, options_.words(frame_)));
             client->sync();
@@ -242,6 +250,7 @@ private:
     std::atomic<bool> gameStarted_{false};
     std::atomic<bool> ended_{false};
     std::atomic<int> endedAt_{-1};
+    std::atomic<bool> paused_{false};
     std::atomic<long> syncWaits_{0};
     GameSettings settings_;
     std::mutex lock_;

@@ -81,10 +81,8 @@ public:
 
     // The network thread was started and has not ended.
     bool isConnected() const { return launched_ && !finished_; }
-    // An "end" came from the server (it takes effect at its frame, see endFrame()).
+    // An "end" came from the server (poll() hands it to the game at the end's frame).
     bool hasEnded() const { return endReceived_; }
-    // The frame at which the "end" that came takes effect on every machine; -1 before one came.
-    int endFrame() const { return endFrame_; }
 
     // How long sync() sleeps between its polls while it waits (20 ms).
     void setSyncSleep(int ms) { syncSleepMs_ = ms; }

@@ -209,15 +209,19 @@ void InputServer::relay()
         Client* client;
         std::vector<InputMessage> messages;
         long words = 0;
+        long others = 0;
     };
     std::vector<Batch> batches;
     for (auto& c : clients_) {
         Batch b{c.second.get(), {}};
         b.client->takeIncoming(b.messages);
-        for (const InputMessage& m : b.messages)
+        for (const InputMessage& m : b.messages) {
             if (m.kind == InputMessage::Input)
                 ++b.words;
-        if (b.words > maxWordsPerRelay)
+            else
+                ++b.others;
+        }
+        if (b.words > maxWordsPerRelay || b.others > maxOtherMessagesPerRelay)
             b.client->drop();
         batches.push_back(std::move(b));
     }

@@ -64,6 +64,9 @@ public:
     // run at most a start delay (600 frames at most) ahead of the slowest; twice that is
     // generous.
     static constexpr long maxWordsPerRelay = 1200;
+    // Its other lines in one relay (chat, pause, resume, start, end, close): a person types or
+    // clicks them, a few a second at most. Past it, a chat flood would reach every machine.
+    static constexpr long maxOtherMessagesPerRelay = 64;
     // How far a client's words may run ahead of the fewest of any other playing client. Held
     // below the clients' own limit on a stream's lead (3,600, less a delay of up to 600), so an
     // honest client never sees a stream it must give up on.

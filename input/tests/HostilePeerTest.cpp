@@ -87,7 +87,7 @@ TEST_F(ServerFixture, PastTheCapTheOldestWaitingHandshakeIsClosed)
 // its own (one word each once the game started), and misbehaves when told to.
 class RawPeer {
 public:
-    enum Mode { Play, StopReading, Silent, FloodOnce, FloodSteadily };
+    enum Mode { Play, StopReading, Silent, FloodOnce, FloodSteadily, FloodChat };
 
     RawPeer(int port, int receiveBuffer)
     {
@@ -122,6 +122,13 @@ private:
             b += "input: 2 " + std::to_string(joinerWord(2, words_++)) + "\n";
         return b + "\n";
     }
+    static std::string repeat(const std::string& line, int n)
+    {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += line;
+        return out;
+    }
     void answer(int words)
     {
         std::vector<InputMessage> in;
@@ -145,6 +152,10 @@ private:
                     break;
                 case FloodOnce:
                     c_->send(block(4000));
+                    mode_ = Play;
+                    break;
+                case FloodChat:
+                    c_->send("trenzel 109\n" + repeat("text: 2 'spam'\n", 2000) + "\n");
                     mode_ = Play;
                     break;
                 case FloodSteadily:
@@ -195,6 +206,7 @@ TEST_P(Misbehaviour, DropsTheOffenderAndTheOthersPlayOn)
         EXPECT_EQ(m->frame(), frames);
         EXPECT_TRUE(m->waitFor(waitMs, [&] { return m->chatHas("# raw disconnected"); }));
         EXPECT_EQ(m->participants(), 2);
+        EXPECT_FALSE(m->chatHas("raw: spam")); // nothing of the relay it was dropped in
     }
     EXPECT_EQ(machines_[1]->hashes(), machines_[0]->hashes());
     EXPECT_EQ(server_->getClientCount(), 2);
@@ -208,6 +220,7 @@ const MisbehaviourCase misbehaviourCases[] = {
     {"GoesSilent", RawPeer::Silent, 0},
     {"FloodsOneBlock", RawPeer::FloodOnce, 0},
     {"RunsFarAhead", RawPeer::FloodSteadily, 0},
+    {"FloodsTheChat", RawPeer::FloodChat, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Server, Misbehaviour, ::testing::ValuesIn(misbehaviourCases),

@@ -133,10 +133,10 @@ int InputClientIP::run()
                 noteReceived(in);
             vesk::ScopedLock lock(incomingLock_);
             for (InputMessage& m : in) {
-                if (m.kind == InputMessage::End) {
-                    stopRequested_ = true;
+                // The thread goes on: the end takes effect some frames later, and the words of
+                // those frames are still to come.
+                if (m.kind == InputMessage::End)
                     endReceived_ = true;
-                }
                 incoming_.push_back(std::move(m));
             }
             // The main thread has stopped taking what arrives, or the server floods.
@@ -232,8 +232,15 @@ void InputClientIP::poll()
         handle(m);
     if (closed)
         host_->chatLine("# connection closed");
-    if (launched_ && finished_)
+    const bool gone = launched_ && finished_;
+    if (gone)
         participants_.clear();
+    // Never from the wait in sync(): there the game is inside a frame before the end's. A paused
+    // game (the pause screen's "exit" sends an end) would never get there: it ends at once.
+    if (endPending_ && !destroying_ && (gone || host_->gameFrame() >= endFrame_ || host_->gamePaused())) {
+        endPending_ = false;
+        host_->screenMessage(end_);
+    }
     for (const auto& p : participants_) {
         const InputStream& s = *p.second->getStream();
         if (s.size() - std::min(s.size(), s.getPosition()) > maxUnreadWords) {
@@ -284,13 +291,43 @@ void InputClientIP::handle(const InputMessage& m)
         return;
     case InputMessage::Pause:
     case InputMessage::Resume:
-    case InputMessage::End:
         if (!destroying_)
             host_->screenMessage(m);
+        return;
+    case InputMessage::End:
+        noteEnd(m);
         return;
     default:
         return;
     }
+}
+
+// An "end" ends the game on the same frame everywhere, as the words do. Every machine handles it
+// after the same messages, so every participant's stream holds the same words then, and no
+// machine can have stepped as far as the longest stream: each step needs every participant's
+// word, and the word after the longest stream's last comes after the end. So every machine
+// steps on to one frame past the longest stream (the words for those frames are on their way,
+// since every machine steps on to it too) and ends there.
+void InputClientIP::noteEnd(const InputMessage& m)
+{
+    if (destroying_ || endPending_ || endFrame_ >= 0)
+        return;
+    if (!started_) {
+        host_->screenMessage(m); // no game to keep in step
+        return;
+    }
+    std::size_t longest = 0;
+    for (const auto& p : participants_)
+        longest = std::max(longest, p.second->getStream()->size());
+    if (participants_.empty() || (launched_ && finished_)) {
+        // No more words to come: at once.
+        endFrame_ = host_->gameFrame();
+        host_->screenMessage(m);
+        return;
+    }
+    end_ = m;
+    endPending_ = true;
+    endFrame_ = static_cast<int>(longest) + 1;
 }
 
 void InputClientIP::startGame(const InputMessage& m)

@@ -49,7 +49,8 @@ public:
     // fill its streams with millions of words.
     static constexpr int maxDelay = 600;
     // A participant whose stream runs this far ahead of what the game read (one minute) can
-    // only come from a broken or hostile peer: the connection counts as lost.
+    // only come from a broken or hostile server, since the server drops a client well before
+    // its words get this far ahead: the connection counts as lost.
     static constexpr std::size_t maxUnreadWords = 3600;
     // Waiting for the server's reply to the handshake.
     static constexpr int handshakeTimeoutMs = 10000;
@@ -80,7 +81,7 @@ public:
 
     // The network thread was started and has not ended.
     bool isConnected() const { return launched_ && !finished_; }
-    // An "end" came from the server.
+    // An "end" came from the server (poll() hands it to the game at the end's frame).
     bool hasEnded() const { return endReceived_; }
 
     // How long sync() sleeps between its polls while it waits (20 ms).
@@ -97,6 +98,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void handle(const InputMessage& m);
+    void noteEnd(const InputMessage& m);
     void startGame(const InputMessage& m);
     void noteReceived(const std::vector<InputMessage>& messages);
     bool everyStreamHolds(std::size_t words) const;
@@ -126,6 +128,10 @@ private:
     std::map<int, vesk::Ref<Session>> participants_;
     int delay_ = 7;
     bool started_ = false;
+    // The first "end": handed to the host once the game reaches endFrame_.
+    bool endPending_ = false;
+    InputMessage end_;
+    int endFrame_ = -1;
     // The delay words put before every stream at the first start: the lockstep's real lead.
     int prefill_ = 0;
     bool destroying_ = false;

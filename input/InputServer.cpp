@@ -1,6 +1,8 @@
 #include "input/InputServer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -85,35 +87,64 @@ void InputServer::Client::abort() { connection_->abort(); }
 
 int InputServer::Client::run()
 {
+    // One exchange: write a block of what the relay queued, then wait for the client's block.
+    // The socket never blocks this thread, so the client's words keep coming in while a write
+    // to it waits for room, and the relay sees how old what waits for it is.
     try {
         std::vector<InputMessage> out;
         std::vector<InputMessage> in;
+        std::string block;
+        std::size_t written = 0;
+        bool writing = false;
+        bool answered = true; // the client sends its first block without waiting for ours
+        Clock::time_point t0 = Clock::now();
         while (!stopRequested_) {
-            const Clock::time_point t0 = Clock::now();
-            out.clear();
-            {
-                vesk::ScopedLock lock(outgoingLock_);
-                out.swap(outgoing_);
-            }
-            connection_->sendBlock(out);
-            in.clear();
-            connection_->receiveBlocks(in);
-            {
-                vesk::ScopedLock lock(incomingLock_);
-                for (InputMessage& m : in) {
-                    // Nobody speaks for another player.
-                    m.values[0] = playerIndex_;
-                    if (m.kind == InputMessage::Close)
-                        stopRequested_ = true;
-                    incoming_.push_back(std::move(m));
+            if (!writing && answered) {
+                t0 = Clock::now();
+                out.clear();
+                {
+                    vesk::ScopedLock lock(outgoingLock_);
+                    out.swap(outgoing_);
                 }
-                if (incoming_.size() > maxIncomingMessages)
-                    break;
+                block = formatBlock(out);
+                written = 0;
+                writing = true;
+                answered = false;
             }
-            const int ping = millisecondsSince(t0);
-            ping_ = ping;
-            if (ping <= 1)
-                sleepMs(1);
+            if (writing && connection_->sendSome(block, written))
+                writing = false;
+            in.clear();
+            if (connection_->receiveAvailable(in) > 0)
+                answered = true;
+            if (!in.empty()) {
+                bool flood;
+                {
+                    vesk::ScopedLock lock(incomingLock_);
+                    flood = incoming_.size() + in.size() > maxIncomingMessages;
+                    for (std::size_t i = 0; !flood && i < in.size(); ++i) {
+                        InputMessage& m = in[i];
+                        // Nobody speaks for another player.
+                        m.values[0] = playerIndex_;
+                        if (m.kind == InputMessage::Close)
+                            stopRequested_ = true;
+                        incoming_.push_back(std::move(m));
+                    }
+                }
+                if (flood) {
+                    drop();
+                    break;
+                }
+            }
+            if (!writing && answered) {
+                const int ping = millisecondsSince(t0);
+                ping_ = ping;
+                if (ping <= 1)
+                    sleepMs(1);
+                continue;
+            }
+            // abort() wakes this (the socket reads its end); the time-out only bounds a stop
+            // asked for without one.
+            connection_->waitReady(writing, 50);
         }
     } catch (const std::exception&) {
     }
@@ -122,18 +153,34 @@ int InputServer::Client::run()
     return 0;
 }
 
+void InputServer::Client::drop()
+{
+    {
+        vesk::ScopedLock lock(incomingLock_);
+        dropped_ = true;
+        incoming_.clear();
+    }
+    abort();
+}
+
 void InputServer::Client::takeIncoming(std::vector<InputMessage>& list)
 {
     vesk::ScopedLock lock(incomingLock_);
+    if (dropped_)
+        return;
     list.insert(list.end(), std::make_move_iterator(incoming_.begin()),
                 std::make_move_iterator(incoming_.end()));
     incoming_.clear();
 }
 
-bool InputServer::Client::queue(const std::vector<InputMessage>& list)
+bool InputServer::Client::queue(const std::vector<InputMessage>& list, Clock::time_point now)
 {
     vesk::ScopedLock lock(outgoingLock_);
     if (outgoing_.size() + list.size() > ProtocolConnection::maxQueuedMessages)
+        return false;
+    if (outgoing_.empty())
+        outgoingSince_ = now;
+    else if (now - outgoingSince_ > std::chrono::milliseconds(maxBacklogMs))
         return false;
     outgoing_.insert(outgoing_.end(), list.begin(), list.end());
     return true;
@@ -156,9 +203,51 @@ int InputServer::Flusher::run()
 void InputServer::relay()
 {
     vesk::ScopedLock lock(lock_);
+    const Clock::time_point now = Clock::now();
+    // What each client sent since the last relay, and its words among it.
+    struct Batch {
+        Client* client;
+        std::vector<InputMessage> messages;
+        long words = 0;
+        long others = 0;
+    };
+    std::vector<Batch> batches;
+    for (auto& c : clients_) {
+        Batch b{c.second.get(), {}};
+        b.client->takeIncoming(b.messages);
+        for (const InputMessage& m : b.messages) {
+            if (m.kind == InputMessage::Input)
+                ++b.words;
+            else
+                ++b.others;
+        }
+        if (b.words > maxWordsPerRelay || b.others > maxOtherMessagesPerRelay)
+            b.client->drop();
+        batches.push_back(std::move(b));
+    }
+    // In lockstep no honest client runs far ahead of the slowest one still playing; one that
+    // does floods every machine's copy of its stream.
+    const auto playing = [](const Client& c) { return !c.isDropped() && !c.isDisconnected() && !c.isLeaving(); };
+    for (Batch& b : batches) {
+        if (b.client->isDropped())
+            continue;
+        long fewest = -1;
+        for (const Batch& o : batches)
+            if (&o != &b && playing(*o.client)) {
+                const long words = o.client->relayedWords() + o.words;
+                fewest = fewest < 0 ? words : std::min(fewest, words);
+            }
+        if (fewest >= 0 && b.client->relayedWords() + b.words > fewest + maxWordsAhead)
+            b.client->drop();
+    }
     std::vector<InputMessage> list;
-    for (auto& c : clients_)
-        c.second->takeIncoming(list);
+    for (Batch& b : batches) {
+        if (b.client->isDropped())
+            continue;
+        b.client->addRelayedWords(b.words);
+        list.insert(list.end(), std::make_move_iterator(b.messages.begin()),
+                    std::make_move_iterator(b.messages.end()));
+    }
     for (const InputMessage& m : list)
         if (m.kind == InputMessage::Start) {
             stop(); // the game has begun: nobody else joins
@@ -166,7 +255,7 @@ void InputServer::relay()
         }
     for (auto it = clients_.begin(); it != clients_.end();) {
         Client& c = *it->second;
-        if (c.isDisconnected()) {
+        if (c.isDisconnected() || c.isDropped()) {
             list.push_back(InputMessage::makeClose(c.getPlayerIndex()));
             it = clients_.erase(it);
             continue;
@@ -176,8 +265,8 @@ void InputServer::relay()
         ++it;
     }
     for (auto& c : clients_)
-        if (!c.second->queue(list))
-            c.second->abort(); // its thread ends; the next relay sends its "close"
+        if (!c.second->queue(list, now))
+            c.second->drop(); // the next relay sends its "close"
 }
 
 // ---- the server --------------------------------------------------------------------------------
@@ -197,6 +286,7 @@ InputServer::~InputServer()
     } catch (const vesk::Error&) {
         kill();
     }
+    reapHandshakes(true);
     {
         vesk::ScopedLock lock(lock_);
         clients_.clear();
@@ -301,7 +391,8 @@ int InputServer::run()
                 sleepMs(10); // out of descriptors, say: try again shortly
                 continue;
             }
-            handshake(std::unique_ptr<ProtocolConnection>(new ProtocolConnection(std::move(socket))));
+            reapHandshakes(false);
+            startHandshake(std::unique_ptr<ProtocolConnection>(new ProtocolConnection(std::move(socket))));
         }
     }
     if (appender_ && !appender_->isRunning()) {
@@ -312,26 +403,89 @@ int InputServer::run()
     return 0;
 }
 
-void InputServer::handshake(std::unique_ptr<ProtocolConnection> connection)
+void InputServer::startHandshake(std::unique_ptr<ProtocolConnection> connection)
 {
+    std::lock_guard<std::mutex> guard(pendingLock_);
+    std::size_t waiting = 0;
+    for (const auto& p : pending_)
+        if (p->connection)
+            ++waiting;
+    for (auto it = pending_.begin(); waiting >= maxPendingHandshakes && it != pending_.end(); ++it)
+        if ((*it)->connection) {
+            (*it)->connection->abort(); // its thread ends at once and is joined later
+            (*it)->connection = nullptr;
+            --waiting;
+        }
+    pending_.push_back(std::make_unique<Pending>());
+    Pending& pending = *pending_.back();
+    pending.connection = connection.get();
+    try {
+        pending.thread = std::thread([this, &pending, c = connection.release()]() mutable {
+            handshake(std::unique_ptr<ProtocolConnection>(c), pending);
+            pending.done = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the connection goes, the server stays.
+        delete pending.connection;
+        pending_.pop_back();
+    }
+}
+
+void InputServer::reapHandshakes(bool all)
+{
+    std::list<std::unique_ptr<Pending>> ended;
+    {
+        std::lock_guard<std::mutex> guard(pendingLock_);
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (all && (*it)->connection) {
+                (*it)->connection->abort();
+                (*it)->connection = nullptr;
+            }
+            if (all || (*it)->done) {
+                auto next = std::next(it);
+                ended.splice(ended.end(), pending_, it);
+                it = next;
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& p : ended)
+        if (p->thread.joinable())
+            p->thread.join();
+}
+
+void InputServer::handshake(std::unique_ptr<ProtocolConnection> connection, Pending& pending)
+{
+    // The connection belongs to this thread until it is handed to a client; the accept loop may
+    // abort it until then.
+    const auto handOver = [&] {
+        std::lock_guard<std::mutex> guard(pendingLock_);
+        pending.connection = nullptr;
+    };
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(handshakeTimeoutMs);
     std::vector<InputMessage> reply;
     std::shared_ptr<Client> client;
     try {
         int version = 0;
         InputMessage m;
-        if (!parseHeader(connection->receiveLine(handshakeTimeoutMs), version)) {
+        if (!parseHeader(connection->receiveLineBy(deadline), version)) {
             reply.push_back(InputMessage::makeReject("protocol error"));
         } else if (version != protocolVersion) {
             reply.push_back(InputMessage::makeReject("version not matched"));
-        } else if (!parseLine(connection->receiveLine(handshakeTimeoutMs), m)) {
+        } else if (!parseLine(connection->receiveLineBy(deadline), m)) {
             reply.push_back(InputMessage::makeReject("protocol error"));
         } else if (m.kind == InputMessage::Entry) {
             vesk::ScopedLock lock(lock_);
             // A start relayed during this handshake ended acceptance: the game runs without it.
-            if (stopping_)
+            if (stopping_) {
+                handOver();
                 return;
+            }
             if (clients_.size() < static_cast<std::size_t>(maxClients)) {
                 const int index = freeIndex();
+                handOver();
+                connection->setSendBufferSize(sendBufferBytes);
                 client = std::make_shared<Client>(index, m.text, std::move(connection));
                 clients_[index] = client;
                 reply.push_back(InputMessage::makeAccept(index));
@@ -345,6 +499,7 @@ void InputServer::handshake(std::unique_ptr<ProtocolConnection> connection)
             reply.push_back(InputMessage::makeReject("protocol error"));
         }
     } catch (const NetworkError&) {
+        handOver();
         return; // silent, broken or over a limit: closed without a reply
     }
     if (!client) {
@@ -353,6 +508,7 @@ void InputServer::handshake(std::unique_ptr<ProtocolConnection> connection)
             connection->closeGracefully(500);
         } catch (const NetworkError&) {
         }
+        handOver();
         return;
     }
     try {

@@ -4,17 +4,26 @@
 // that all clients sent since the last relay, plus a status line per client and a "close" line
 // for each client that left.
 //
-// Threads: the accept loop (run), one thread per client (send a block, wait for the client's,
-// in turn), the Flusher (relay every 10 ms) and the short-lived server-list threads. The server
-// lock is always taken before a client's list locks, and no lock is held while a socket waits.
+// Threads: the accept loop (run), one short-lived thread per connection in its handshake, one
+// thread per client (send a block, wait for the client's, in turn, never blocking on either),
+// the Flusher (relay every 10 ms) and the short-lived server-list threads. The server lock is
+// always taken before a client's list locks, and no lock is held while a socket waits.
+//
+// No peer can stop the others: a silent connection holds only its own handshake thread, a
+// client that takes nothing of what is sent to it, or sends nothing, is dropped once what waits
+// for it is a few seconds old, and a client past a limit on what it sends is dropped with what
+// it sent since the last relay. A dropped client leaves as one whose connection was lost.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/IInputServer.h"
@@ -39,13 +48,35 @@ IServerList* getServerList();
 
 class InputServer : public IInputServer {
 public:
+    using Clock = std::chrono::steady_clock;
+
     static constexpr int maxClients = 4;
-    // How long the accept loop waits for a connection's handshake block.
+    // How long a connection has for its whole handshake block.
     static constexpr int handshakeTimeoutMs = 5000;
+    // Connections in their handshake at once; the next one closes the oldest of them, so that a
+    // flood of silent connections cannot keep a real joiner out.
+    static constexpr std::size_t maxPendingHandshakes = 16;
     static constexpr int relayIntervalMs = 10;
     // Messages one client may send between two relays; past that it counts as lost, so that
     // no client can swamp the others' queues.
     static constexpr std::size_t maxIncomingMessages = 4096;
+    // "input" lines of one client in one relay. An honest machine sends one per frame and can
+    // run at most a start delay (600 frames at most) ahead of the slowest; twice that is
+    // generous.
+    static constexpr long maxWordsPerRelay = 1200;
+    // Its other lines in one relay (chat, pause, resume, start, end, close): a person types or
+    // clicks them, a few a second at most. Past it, a chat flood would reach every machine.
+    static constexpr long maxOtherMessagesPerRelay = 64;
+    // How far a client's words may run ahead of the fewest of any other playing client. Held
+    // below the clients' own limit on a stream's lead (3,600, less a delay of up to 600), so an
+    // honest client never sees a stream it must give up on.
+    static constexpr long maxWordsAhead = 2400;
+    // Age of the oldest message waiting for a client: it has taken nothing (or sent nothing)
+    // for that long, and is dropped rather than let the others wait for its words.
+    static constexpr int maxBacklogMs = 3000;
+    // The kernel's send buffer of a client connection: what a client that reads nothing lets
+    // pile up there (a few seconds of a four-player relay) before its backlog grows.
+    static constexpr int sendBufferBytes = 16384;
 
     // One connected client: its thread sends what the relay queued and receives what the
     // client sent, in turn.
@@ -63,14 +94,22 @@ public:
         bool isDisconnected() const { return disconnected_; }
         // It sent "close": its thread is ending and it is no longer reported.
         bool isLeaving() const { return stopRequested_; }
+        // It passed a limit: nothing more of it is relayed, and the next relay reports it gone.
+        bool isDropped() const { return dropped_; }
         ProtocolConnection& connection() { return *connection_; }
 
-        // Moves what it received to the end of the list.
+        // Moves what it received to the end of the list (nothing once it is dropped).
         void takeIncoming(std::vector<InputMessage>& list);
-        // False when too much waits for it already (it reads nothing): then it is lost.
-        bool queue(const std::vector<InputMessage>& list);
+        // False when too much waits for it already, or for too long (it reads nothing, or sends
+        // nothing): then it is to be dropped.
+        bool queue(const std::vector<InputMessage>& list, Clock::time_point now);
         void markDisconnected() { disconnected_ = true; }
         void abort();
+        // Ends it as a lost connection and discards what it sent since the last relay.
+        void drop();
+        // The "input" lines relayed from it so far (the relay's, under the server lock).
+        long relayedWords() const { return relayedWords_; }
+        void addRelayedWords(long n) { relayedWords_ += n; }
 
     private:
         const int playerIndex_;
@@ -80,9 +119,12 @@ public:
         std::vector<InputMessage> incoming_;
         vesk::Mutex outgoingLock_;
         std::vector<InputMessage> outgoing_;
+        Clock::time_point outgoingSince_; // when the oldest message of outgoing_ was queued
         std::atomic<bool> stopRequested_{false};
         std::atomic<bool> disconnected_{false};
+        std::atomic<bool> dropped_{false};
         std::atomic<int> ping_{0};
+        long relayedWords_ = 0;
     };
 
     // Relays every 10 ms until stopped.
@@ -139,7 +181,18 @@ public:
     int getClientCount();
 
 private:
-    void handshake(std::unique_ptr<ProtocolConnection> connection);
+    // One connection in its handshake, on a thread of its own.
+    struct Pending {
+        ProtocolConnection* connection; // null once handed to a client; under pendingLock_
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+
+    void startHandshake(std::unique_ptr<ProtocolConnection> connection);
+    void handshake(std::unique_ptr<ProtocolConnection> connection, Pending& pending);
+    // Joins the handshake threads that have ended; every one when all is true (after aborting
+    // their connections).
+    void reapHandshakes(bool all);
     int freeIndex() const; // under the lock
     void publishPort(int port);
 
@@ -153,6 +206,9 @@ private:
     std::shared_ptr<Flusher> flusher_;
     std::shared_ptr<ListThread> appender_;
     std::shared_ptr<ListThread> remover_;
+
+    std::mutex pendingLock_;
+    std::list<std::unique_ptr<Pending>> pending_; // oldest first
 
     std::mutex portLock_;
     std::condition_variable portKnown_;

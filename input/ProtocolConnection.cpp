@@ -105,9 +105,10 @@ void ProtocolConnection::readSome(Clock::time_point deadline)
         throw NetworkError("protocol error");
 }
 
-std::string ProtocolConnection::receiveLine(int timeoutMs)
+std::string ProtocolConnection::receiveLine(int timeoutMs) { return receiveLineBy(deadlineAfter(timeoutMs)); }
+
+std::string ProtocolConnection::receiveLineBy(Clock::time_point deadline)
 {
-    const Clock::time_point deadline = deadlineAfter(timeoutMs);
     std::string line;
     while (!reader_.takeLine(line))
         readSome(deadline);
@@ -127,6 +128,75 @@ void ProtocolConnection::receiveBlocks(std::vector<InputMessage>& messages, int 
                 messages.push_back(std::move(m));
         }
     } while (reader_.takeBlock(lines));
+}
+
+int ProtocolConnection::takeBlocks(std::vector<InputMessage>& messages)
+{
+    int blocks = 0;
+    std::vector<std::string> lines;
+    while (reader_.takeBlock(lines)) {
+        ++blocks;
+        for (const std::string& line : lines) {
+            InputMessage m;
+            if (parseLine(line, m))
+                messages.push_back(std::move(m));
+        }
+    }
+    return blocks;
+}
+
+bool ProtocolConnection::sendSome(const std::string& bytes, std::size_t& offset)
+{
+    while (offset < bytes.size()) {
+        const ssize_t n = ::send(socket_.native_handle(), bytes.data() + offset, bytes.size() - offset,
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            offset += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return false;
+        throw NetworkError(std::system_category().message(n < 0 ? errno : EPIPE));
+    }
+    return true;
+}
+
+int ProtocolConnection::receiveAvailable(std::vector<InputMessage>& messages)
+{
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::recv(socket_.native_handle(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            if (!reader_.feed(buffer, static_cast<std::size_t>(n)))
+                throw NetworkError("protocol error");
+            if (static_cast<std::size_t>(n) < sizeof buffer)
+                break;
+            continue;
+        }
+        if (n == 0)
+            throw NetworkError("End of file");
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        throw NetworkError(std::system_category().message(errno));
+    }
+    return takeBlocks(messages);
+}
+
+void ProtocolConnection::waitReady(bool forWriting, int timeoutMs)
+{
+    pollfd p{socket_.native_handle(), static_cast<short>(POLLIN | (forWriting ? POLLOUT : 0)), 0};
+    if (::poll(&p, 1, timeoutMs) < 0 && errno != EINTR)
+        throw NetworkError(std::system_category().message(errno));
+}
+
+void ProtocolConnection::setSendBufferSize(int bytes)
+{
+    boost::system::error_code ec;
+    socket_.set_option(asio::socket_base::send_buffer_size(bytes), ec);
 }
 
 void ProtocolConnection::abort()

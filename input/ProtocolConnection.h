@@ -42,9 +42,23 @@ public:
     void send(const std::string& bytes);
     void sendBlock(const std::vector<InputMessage>& messages) { send(formatBlockOf(messages)); }
     std::string receiveLine(int timeoutMs = -1);
+    // The same with a deadline shared by several calls (a whole handshake).
+    std::string receiveLineBy(std::chrono::steady_clock::time_point deadline);
     // Waits for a complete block and takes it with every further complete one already here;
     // appends the messages of their lines in order. Lines that are no message are skipped.
     void receiveBlocks(std::vector<InputMessage>& messages, int timeoutMs = -1);
+
+    // Without blocking, for a thread that serves one peer and must keep reading while the peer
+    // does not take what is written (see InputServer::Client). sendSome writes what the socket
+    // takes of bytes from offset on and advances offset; true once all is written.
+    // receiveAvailable reads what has arrived and appends the messages of every complete block;
+    // it returns the number of blocks taken. Both raise NetworkError as the blocking calls do.
+    bool sendSome(const std::string& bytes, std::size_t& offset);
+    int receiveAvailable(std::vector<InputMessage>& messages);
+    // Waits until the socket is readable, or writable when asked, or the time-out ran out.
+    void waitReady(bool forWriting, int timeoutMs);
+    // The kernel's send buffer: what a peer that reads nothing lets pile up before writes stall.
+    void setSendBufferSize(int bytes);
 
     // Any thread: ends the connection's reads and writes (shutdown), the socket stays open
     // until its owner closes it.
@@ -62,6 +76,8 @@ private:
     bool waitReadable(Clock::time_point deadline);
     // Reads once (at least one byte) into the reader.
     void readSome(Clock::time_point deadline);
+    // Appends the messages of every complete block in the reader; the number of blocks.
+    int takeBlocks(std::vector<InputMessage>& messages);
 
     boost::asio::ip::tcp::socket socket_;
     BlockReader reader_;

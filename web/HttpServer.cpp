@@ -1,5 +1,7 @@
 #include "web/HttpServer.h"
 
+#include <cstdio>
+
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -124,7 +126,7 @@ private:
 } // namespace
 
 HttpServer::HttpServer(WebService& service, const HttpOptions& options)
-    : service_(service), options_(options), acceptor_(io_)
+    : service_(service), options_(options), acceptor_(io_), acceptRetry_(io_)
 {
     const tcp::endpoint endpoint(asio::ip::make_address(options_.address), options_.port);
     acceptor_.open(endpoint.protocol());
@@ -143,8 +145,29 @@ void HttpServer::accept()
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open())
             return;
-        if (!ec)
-            std::make_shared<Session>(std::move(socket), service_, options_)->start();
+        if (ec) {
+            // Out of descriptors, say: accepting again at once fails again at once for as long
+            // as connections wait, and would take a whole core doing nothing else. Wait until
+            // some close instead.
+            if (!acceptFailing_) {
+                acceptFailing_ = true;
+                std::fprintf(stderr, "trenzel_web: accept failed (%s); trying again every %d ms\n",
+                             ec.message().c_str(), acceptRetryMs);
+                std::fflush(stderr);
+            }
+            acceptRetry_.expires_after(std::chrono::milliseconds(acceptRetryMs));
+            acceptRetry_.async_wait([this](beast::error_code waited) {
+                if (!waited)
+                    accept();
+            });
+            return;
+        }
+        if (acceptFailing_) {
+            acceptFailing_ = false;
+            std::fprintf(stderr, "trenzel_web: accepting again\n");
+            std::fflush(stderr);
+        }
+        std::make_shared<Session>(std::move(socket), service_, options_)->start();
         accept();
     });
 }
@@ -161,6 +184,7 @@ void HttpServer::stop()
     asio::post(io_, [this] {
         beast::error_code ignored;
         acceptor_.close(ignored);
+        acceptRetry_.cancel();
     });
     io_.stop();
     for (std::thread& t : workers_)

@@ -14,6 +14,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "web/WebService.h"
 
@@ -42,6 +43,10 @@ public:
 
     unsigned short port() const;
 
+    // How long accepting pauses after it failed (no descriptor left): the server then waits
+    // for connections to close instead of spinning on the failure.
+    static constexpr int acceptRetryMs = 100;
+
 private:
     void accept();
 
@@ -49,6 +54,8 @@ private:
     HttpOptions options_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer acceptRetry_;
+    bool acceptFailing_ = false; // only the one pending accept's handler touches it
     std::vector<std::thread> workers_;
 };
 

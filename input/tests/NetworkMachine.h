@@ -75,6 +75,8 @@ public:
     bool finished() const { return state_ == Done; }
     int startCalls() const { return startCalls_; }
     bool ended() const { return ended_; }
+    // The frame at which the end came to this machine's game; -1 before.
+    int endedAt() const { return endedAt_; }
     std::vector<std::string> chat()
     {
         std::lock_guard<std::mutex> g(lock_);
@@ -114,7 +116,9 @@ public:
 
     // Host
     int gameFrame() override { return frame_; }
-    bool gamePaused() override { return false; }
+    bool gamePaused() override { return paused_; }
+    // While paused the machine steps no frame (as the game under its pause screen).
+    void setPaused(bool paused) { paused_ = paused; }
     void startGame(const GameSettings& settings) override
     {
         ++startCalls_;
@@ -125,8 +129,10 @@ public:
     }
     void screenMessage(const InputMessage& m) override
     {
-        if (m.kind == InputMessage::End)
+        if (m.kind == InputMessage::End && !ended_) {
+            endedAt_ = frame_.load();
             ended_ = true;
+        }
     }
     void chatLine(const std::string& line) override
     {
@@ -189,10 +195,19 @@ private:
             streams.push_back(client->getSession(i)->getStream());
             indexes.push_back(client->getSession(i)->getPlayerIndex());
         }
-        while (!quit_ && !ended_ && frame_ < options_.frames) {
+        while (!quit_ && frame_ < options_.frames) {
             if (frame_ == options_.dieAtFrame)
                 break;
+            // As the application: what arrived first, then the frame (an end stops it here).
             client->poll();
+            if (ended_)
+                break;
+            if (paused_) {
+                runCommands(*client);
+                publish(*client);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             runCommands(*client);
             client->sendMessage(InputMessage::makeInput(playerIndex_, options_.words(frame_)));
             client->sync();
@@ -234,6 +249,8 @@ private:
     std::atomic<int> startCalls_{0};
     std::atomic<bool> gameStarted_{false};
     std::atomic<bool> ended_{false};
+    std::atomic<int> endedAt_{-1};
+    std::atomic<bool> paused_{false};
     std::atomic<long> syncWaits_{0};
     GameSettings settings_;
     std::mutex lock_;

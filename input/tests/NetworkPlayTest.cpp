@@ -18,79 +18,14 @@
 #include "input/Protocol.h"
 #include "input/ProtocolConnection.h"
 #include "input/tests/NetworkMachine.h"
+#include "input/tests/ServerFixture.h"
 
 namespace {
 
 using namespace trenzel;
 using nettest::Machine;
-
-constexpr int waitMs = 20000; // every wait of these tests is bounded
-
-// A server on an ephemeral loopback port.
-class ServerFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server_ = std::make_unique<InputServer>(0, "127.0.0.1");
-        server_->launch();
-        port_ = server_->waitUntilListening(5000);
-        ASSERT_GT(port_, 0);
-    }
-    void TearDown() override
-    {
-        machines_.clear();
-        server_.reset();
-    }
-
-    Machine& addMachine(const std::string& name, int frames = 0, Machine::Words words = nullptr,
-                        int dieAtFrame = -1)
-    {
-        Machine::Options o;
-        o.name = name;
-        o.port = port_;
-        o.frames = frames;
-        o.dieAtFrame = dieAtFrame;
-        if (words)
-            o.words = std::move(words);
-        machines_.push_back(std::make_unique<Machine>(o));
-        Machine& m = *machines_.back();
-        EXPECT_TRUE(m.waitConnected()) << name << ": " << m.error();
-        return m;
-    }
-
-    // Until every machine knows n participants.
-    bool everyoneSees(int n)
-    {
-        for (auto& m : machines_)
-            if (!m->waitFor(waitMs, [&] { return m->participants() == n; }))
-                return false;
-        return true;
-    }
-
-    // Raw connection: sends the bytes, answers every line of the reply up to the empty line.
-    std::vector<std::string> exchange(const std::string& bytes)
-    {
-        std::unique_ptr<ProtocolConnection> c = ProtocolConnection::connect("127.0.0.1", port_);
-        c->send(bytes);
-        std::vector<std::string> lines;
-        for (;;) {
-            lines.push_back(c->receiveLine(5000));
-            if (lines.back().empty())
-                break;
-        }
-        // And then the server closes the connection.
-        try {
-            c->receiveLine(5000);
-            ADD_FAILURE() << "connection still open after " << bytes;
-        } catch (const NetworkError&) {
-        }
-        return lines;
-    }
-
-    std::unique_ptr<InputServer> server_;
-    int port_ = 0;
-    std::vector<std::unique_ptr<Machine>> machines_;
-};
+using nettest::ServerFixture;
+using nettest::waitMs;
 
 // ---- handshakes ------------------------------------------------------------------------------
 
@@ -237,12 +172,7 @@ TEST_F(ServerFixture, AClientsCloseEndsItsThreadAndItLeavesOnce)
 
 // ---- the game --------------------------------------------------------------------------------
 
-std::uint16_t joinerWord(int machine, int frame)
-{
-    std::uint32_t x = static_cast<std::uint32_t>(frame * 2654435761u) ^ (machine * 40503u);
-    x ^= x >> 13;
-    return static_cast<std::uint16_t>(x & 0x03FF);
-}
+using nettest::joinerWord;
 
 TEST_F(ServerFixture, FourMachinesPlayInLockstep)
 {

@@ -154,9 +154,19 @@ void NetworkSession::beforeStep(long step)
     }
     // The application polls at the start of every update.
     client_->poll();
+    if (step == options_.endAt)
+        client_->sendMessage(InputMessage::makeEnd(client_->getPlayerIndex()));
 }
 
 void NetworkSession::finish(long steps)
+{
+    finishGame(steps);
+    // The others may still need words that only this server relays: it goes once they left.
+    if (server_)
+        waitUntil([&] { return client_->getSessionCount() <= 1; });
+}
+
+void NetworkSession::finishGame(long steps)
 {
     if (ended_)
         return;
@@ -172,7 +182,13 @@ void NetworkSession::finish(long steps)
         });
         client_->sendMessage(InputMessage::makeEnd(client_->getPlayerIndex()));
     }
-    waitUntil([&] { return ended_; });
+    // The end's frame is past this machine's last step: it ends where it stopped.
+    waitUntil([&] { return ended_ || client_->hasEnded(); });
+    if (!ended_ && client_->hasEnded()) {
+        ended_ = true;
+        if (IGame* game = getCurrentGame())
+            std::printf("frame %d end\n", game->getFrame());
+    }
 }
 
 void NetworkSession::printStatistics(std::FILE* out)

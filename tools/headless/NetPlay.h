@@ -28,6 +28,7 @@ struct NetworkOptions {
     std::string name = "player";
     bool pace = false;       // 60 steps per second of wall clock, as a real game runs
     int waitSeconds = 60;    // for the players, the start and the end
+    long endAt = -1;         // --end-at S: send "end" before step S
 
     bool enabled() const { return hostPlayers > 0 || !join.empty(); }
 };
@@ -50,7 +51,8 @@ public:
     // An "end" came (or the connection went).
     bool hasEnded() const { return ended_; }
     // After the last step: the host waits until every machine sent its words for all steps and
-    // then ends the game for everybody; a joiner waits for that end.
+    // then ends the game for everybody; a joiner waits for that end. Then the host waits until
+    // the others have left.
     void finish(long steps);
     // "time net ..." lines: the relay latency of this machine's words and the waits in sync.
     void printStatistics(std::FILE* out);
@@ -62,6 +64,7 @@ public:
 
 private:
     bool waitUntil(const std::function<bool()>& done);
+    void finishGame(long steps);
 
     NetworkOptions options_;
     GameSettings settings_;

@@ -126,7 +126,9 @@ void usage(std::FILE* out)
                "  --pace              60 steps per second of wall clock\n"
                "  --random-input SEED this machine's words at random from SEED\n"
                "  --trace-words       print every participant's word of every step\n"
-               "  --wait SECS         longest wait for the players, the start and the end (60)\n",
+               "  --wait SECS         longest wait for the players, the start and the end (60)\n"
+               "  --end-at S          this machine sends \"end\" before its step S, as a player who\n"
+               "                      leaves the game does\n",
                out);
 }
 
@@ -217,6 +219,8 @@ int parse(int argc, char** argv, Options& o)
             long n = 0;
             ok = number(v, 1, 3600, n);
             o.net.waitSeconds = static_cast<int>(n);
+        } else if (a == "--end-at") {
+            ok = number(v, 0, 100000000L, o.net.endAt);
         } else if (a == "--stage") {
             ok = number(v, 0, 5, o.stage);
         } else if (a == "--scene") {

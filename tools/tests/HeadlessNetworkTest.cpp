@@ -2,7 +2,9 @@
 // joiners compute the same frames, a joiner that dies leaves the others playing, and the host's
 // death ends the game everywhere.
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -149,6 +151,32 @@ TEST(HeadlessNetwork, FourMachinesComputeTheSameFrames)
             const std::string line = "\nstep " + std::to_string(s) + " words " + (s == 105 ? "16 " : "0 ");
             EXPECT_NE(out.find(line), std::string::npos) << "step " << s;
         }
+    }
+}
+
+TEST(HeadlessNetwork, AJoinersEndEndsEveryMachineOnTheSameFrame)
+{
+    vesk::test::TempDir dir;
+    const std::string port = dir / "port";
+    std::vector<std::unique_ptr<Runner>> machines;
+    machines.push_back(std::make_unique<Runner>(
+        dir, "host", common("100000", {"--host", "3", "--port-file", port, "--random-input", "4"})));
+    machines.push_back(std::make_unique<Runner>(
+        dir, "stays", common("100000", {"--join", "@" + port, "--random-input", "5"})));
+    machines.push_back(std::make_unique<Runner>(
+        dir, "leaves", common("100000", {"--join", "@" + port, "--random-input", "6", "--end-at", "150"})));
+    for (auto& m : machines)
+        ASSERT_EQ(m->wait(), 0) << m->err();
+    const std::vector<std::string> reference = machines[0]->stateLines();
+    ASSERT_FALSE(reference.empty());
+    int frame = 0;
+    ASSERT_EQ(std::sscanf(reference.back().c_str(), "final frame %d", &frame), 1) << reference.back();
+    EXPECT_GT(frame, 150);
+    EXPECT_LT(frame, 1000);
+    const std::string endLine = "\nframe " + std::to_string(frame) + " end\n";
+    for (auto& m : machines) {
+        EXPECT_EQ(m->stateLines(), reference);
+        EXPECT_NE(m->out().find(endLine), std::string::npos) << m->out().substr(m->out().size() - 200);
     }
 }
 

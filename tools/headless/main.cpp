@@ -22,8 +22,9 @@
 // participants are the network's, and the host's file gives mode, stage and seed. Machines of
 // one game print the same state lines; --record writes this machine's record of it.
 //
-// Output: "frame F <event>" lines as the game opens things ("stage 2", "continue", "game over",
-// "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
+// Output: "damaged ..." first when the record of --replay is cut short (it plays on with zero
+// words for what is missing); "frame F <event>" lines as the game opens things ("stage 2",
+// "continue", "game over", "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
 // after the last; "final frame F score S hash H"; with --verify "verify ..." (exit status 3 when
 // a frame differs); then "time ..." lines (wall clock, differ from run to run): steps per second
 // and, with --times, seconds per part of the step.
@@ -495,6 +496,12 @@ int verify(const Plan& plan, const Options& o, const Run& first)
 
 int run(const Options& o)
 {
+    // A record cut short plays on with zero words, as in the game; the output says so.
+    if (!o.replay.empty()) {
+        const Record record = readRecordFile(o.replay);
+        if (!record.damage.empty())
+            std::printf("damaged %s\n", record.damage.c_str());
+    }
     const Plan plan = makePlan(o);
     const Run first = play(plan, o, o.threads, true, nullptr);
     std::printf("time steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", first.steps, first.seconds,

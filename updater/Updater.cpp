@@ -74,8 +74,8 @@ int Updater::run()
 
 void Updater::waitForPrograms()
 {
-    while (system_.isProcessRunning(vesk::programName("trenzel")) ||
-           system_.isProcessRunning(vesk::programName("trenzel_config")))
+    while (system_.isRunningHere(vesk::programName("trenzel")) ||
+           system_.isRunningHere(vesk::programName("trenzel_config")))
         system_.sleepMilliseconds(100);
 }
 

@@ -13,6 +13,37 @@ namespace vesk {
 // cannot be read.
 bool isProcessRunning(const std::string& name);
 
+// The programs of one installation (the directory they run in) find each other, and only each
+// other, by these two.
+//
+// Marks this process as a running `program` of the installation in `directory` ("" for the
+// working directory, else ending with '/'): a shared lock on directory + program + ".lock", held
+// until release or destruction, and released by the system however the process ends. Several
+// copies may hold it at once. Where no lock file can be made (a read-only installation) nothing
+// is marked.
+class RunningLock {
+public:
+    explicit RunningLock(const std::string& program, const std::string& directory = "");
+    ~RunningLock();
+    RunningLock(RunningLock&& other) noexcept;
+    RunningLock& operator=(RunningLock&& other) noexcept;
+    RunningLock(const RunningLock&) = delete;
+    RunningLock& operator=(const RunningLock&) = delete;
+
+    bool isHeld() const { return fd_ >= 0; }
+    void release();
+
+private:
+    int fd_ = -1;
+};
+
+// True while `program` of the installation in `directory` runs: some process holds its
+// RunningLock there, or a process whose executable has that file name (compared as
+// isProcessRunning does) runs with that directory as its working directory, which finds a
+// companion that marks nothing (the separate settings program). The same program of another
+// installation, or another program of that name elsewhere, does not count.
+bool isRunningHere(const std::string& program, const std::string& directory = "");
+
 // Starts the program at `path` with no arguments and does not wait for it. No shell is
 // involved. False when it could not be started.
 bool startProgram(const std::string& path);

@@ -45,6 +45,7 @@ vesk::RunningLock prepareStart()
 
 int runProgram(int argc, char** argv)
 {
+    vesk::useEnvironmentLocale();
     const vesk::RunningLock running = prepareStart();
     try {
         // The application deletes itself at the end of its run.

@@ -21,7 +21,7 @@ void finishPendingCopy(const std::string& path);
 // directory (the installation directory); companions of other installations are not waited for.
 vesk::RunningLock prepareStart();
 
-// The whole program: prepareStart(), then the application until the user quits. An error that
+// The whole program: the locale from the environment, prepareStart(), then the application until the user quits. An error that
 // escapes the application is shown in a message box captioned "error". Always 0.
 int runProgram(int argc, char** argv);
 

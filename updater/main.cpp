@@ -10,6 +10,7 @@
 
 int main()
 {
+    vesk::useEnvironmentLocale();
     // The game of this installation waits while this is held.
     const vesk::RunningLock running(vesk::programName("updater"));
     trenzel::UpdaterSystem system(trenzel::readWebServer("config"));

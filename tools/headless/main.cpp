@@ -51,6 +51,7 @@
 #include "tools/headless/Scene.h"
 #include "tools/headless/ScriptClient.h"
 #include "tools/headless/StateHash.h"
+#include "vesk/platform/Platform.h"
 #include "world/Game.h"
 #include "world/MessageServer.h"
 #include "world/Object.h"
@@ -523,6 +524,8 @@ int run(const Options& o)
 
 int main(int argc, char** argv)
 {
+    // As the game: names convert as they would there; the output's numbers stay plain.
+    vesk::useEnvironmentLocale();
     Options o;
     const int parsed = parse(argc, argv, o);
     if (parsed != 0)

@@ -60,6 +60,13 @@ void messageBox(const std::string& text, const std::string& caption,
 // neither, the answer is No.
 bool askYesNo(const std::string& text, const std::string& caption);
 
+// Takes the process locale from the environment (LANG, LC_ALL, ...), so that narrow text in the
+// user's locale (names from "config", peers and records) converts to the toolkit's wide text;
+// numbers keep the C locale's form, since files and protocol lines are read and written with
+// printf and scanf formats. A locale the environment names but the system lacks leaves the C
+// locale. Called first thing by each program.
+void useEnvironmentLocale();
+
 void sleepMilliseconds(std::uint32_t ms);
 
 // Seconds since 1970-01-01 00:00 UTC.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -403,6 +404,12 @@ bool askYesNo(const std::string& text, const std::string& caption)
         if (c == 'n')
             return false;
     }
+}
+
+void useEnvironmentLocale()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void sleepMilliseconds(std::uint32_t ms)

@@ -91,6 +91,9 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(followLink(path)
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (target_.empty() || target_.back() == '/' || (exists && S_ISDIR(st.st_mode)))
         return;
+    // A file that may not be written stays as it is, as it would for a write in place.
+    if (exists && S_ISREG(st.st_mode) && ::access(target_.c_str(), W_OK) != 0)
+        return;
     if (exists && !S_ISREG(st.st_mode)) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return;

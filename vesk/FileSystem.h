@@ -25,8 +25,9 @@ bool sameFile(const std::string& a, const std::string& b);
 // or the whole new one, never a mix or an empty file: the bytes go to a temporary file beside the
 // target (".NAME.PID-N.new", hidden), are flushed to disk and the file is then renamed over the
 // target. A target that exists and is not a plain file (a device, a pipe) cannot be replaced; it
-// is written in place. A new file takes the target's permissions, or the usual ones for a new
-// file; a link is followed and its file replaced.
+// is written in place, and one that may not be written is left alone. A new file takes the
+// target's permissions, or the usual ones for a new file; a link is followed and its file
+// replaced.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& path);

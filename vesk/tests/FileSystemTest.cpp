@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "vesk/tests/TempDir.h"
 
 namespace {
@@ -137,6 +139,17 @@ TEST(ReplacingFile, KeepsTheModeOfTheFileItReplaces)
     ASSERT_TRUE(vesk::replaceFile(t / "program", std::string("2")));
     EXPECT_EQ(fs::status(t / "program").permissions() & fs::perms::mask,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST(ReplacingFile, LeavesAFileThatMayNotBeWrittenAlone)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    TempDir t;
+    writeFile(t / "config", "old");
+    fs::permissions(t / "config", fs::perms::owner_read);
+    EXPECT_FALSE(vesk::replaceFile(t / "config", std::string("new")));
+    EXPECT_EQ(readFile(t / "config"), "old");
 }
 
 TEST(ReplacingFile, ReplacesTheFileBehindALinkAndKeepsTheLink)

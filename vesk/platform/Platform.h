@@ -1,8 +1,7 @@
 #pragma once
 // The few operating-system services the programs need: processes, the marks of running
 // programs, message boxes, the locale, sleeping, calendar time, processor count and program file
-// names. A port replaces only the source
-// file of this folder.
+// names. A port replaces only the source file of this folder.
 
 #include <cstdint>
 #include <string>

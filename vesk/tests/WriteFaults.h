@@ -1,14 +1,16 @@
 #pragma once
 // Kills a writer at each of its write-type system calls, or makes each of them fail, and lets the
 // test look at the files after every run. The writer runs in a child: this test program started
-// again under strace, whose fault injection stops or fails the n-th call of one system call, for
-// n = 1, 2, ... until a run no longer reaches it. A test registers what its child does with
+// again under strace, whose fault injection stops or fails the n-th call of one system call after
+// the action started, for n = 1, 2, ... until a run no longer reaches it. A test registers what its child does with
 // childAction() at namespace scope; in the child, that action runs instead of the tests.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ using ChildAction = int (*)(const std::string& dir);
 
 constexpr const char* childActionVariable = "TRENZEL_WRITE_FAULT_CHILD";
 constexpr const char* childDirVariable = "TRENZEL_WRITE_FAULT_DIR";
+// Written to no file just before the action: calls before it (a sanitizer's runtime writes while
+// it starts) are not the writer's, and the counting of faults starts after it.
+constexpr const char* actionMarker = "trenzel-write-faults-begin";
 
 class ChildActionRun : public ::testing::EmptyTestEventListener {
 public:
@@ -32,6 +37,8 @@ public:
     void OnTestProgramStart(const ::testing::UnitTest&) override
     {
         const char* dir = std::getenv(childDirVariable);
+        if (::write(-1, actionMarker, std::strlen(actionMarker)) >= 0)
+            std::_Exit(125);
         const int status = action_(dir ? dir : ".");
         std::fflush(nullptr);
         std::_Exit(status);
@@ -88,7 +95,11 @@ inline std::string describe(const Fault& f, int n)
 
 struct ChildOutcome {
     bool reached = false; // the n-th call happened and was killed or failed
-    int status = -1;      // the child's exit status when it was not killed
+    // A failed call was the writer's, on a file in the directory; a sanitizer's runtime writes to
+    // a pipe of its own to probe memory, and ends when that fails.
+    bool ours = true;
+    int status = -1;  // the child's exit status when it was not killed
+    std::string call; // the failed call as strace shows it
 };
 
 inline std::string childCommand(const std::string& action, const std::string& dir)
@@ -102,15 +113,39 @@ inline int runChild(const std::string& action, const std::string& dir)
     return runProgram(childCommand(action, dir) + "'" + selfPath() + "' --gtest_filter=-* >/dev/null").status;
 }
 
-inline ChildOutcome runChildWithFault(const std::string& action, const std::string& dir, const Fault& f, int n)
+// How many calls of `syscall` the child makes before its action starts (the marker's own write
+// included when the call is write).
+inline int callsBeforeAction(const std::string& action, const std::string& dir, const std::string& syscall)
+{
+    TempDir traceDir;
+    const std::string trace = traceDir / "trace";
+    runProgram(childCommand(action, dir) + "strace -f -qq -o '" + trace + "' -e trace=write," + syscall + " '" +
+               selfPath() + "' --gtest_filter=-* >/dev/null");
+    std::istringstream lines(readFile(trace));
+    int calls = 0;
+    for (std::string line; std::getline(lines, line);) {
+        // "PID call(arguments) = result"
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, syscall.size() + 1, syscall + "(") == 0)
+            ++calls;
+        if (line.find(actionMarker) != std::string::npos)
+            return calls;
+    }
+    return -1;
+}
+
+// Kills or fails the n-th call of the fault's system call after the action started.
+inline ChildOutcome runChildWithFault(const std::string& action, const std::string& dir, const Fault& f, int before,
+                                      int n)
 {
     TempDir traceDir;
     const std::string trace = traceDir / "trace";
     const std::string inject = std::string("inject=") + f.syscall + ":" +
                                (f.kind == FaultKind::kill ? std::string("signal=KILL")
                                                           : std::string("error=") + f.error) +
-                               ":when=" + std::to_string(n);
-    const ProgramResult r = runProgram(childCommand(action, dir) + "strace -f -qq -o '" + trace + "' -e trace=" +
+                               ":when=" + std::to_string(before + n);
+    // -y: descriptors are shown with their paths.
+    const ProgramResult r = runProgram(childCommand(action, dir) + "strace -f -qq -y -o '" + trace + "' -e trace=" +
                                        f.syscall + " -e " + inject + " '" + selfPath() +
                                        "' --gtest_filter=-* >/dev/null");
     ChildOutcome out;
@@ -119,7 +154,14 @@ inline ChildOutcome runChildWithFault(const std::string& action, const std::stri
         out.reached = r.status == 128 + 9;
         out.status = out.reached ? -1 : r.status;
     } else {
-        out.reached = readFile(trace).find("(INJECTED)") != std::string::npos;
+        std::istringstream lines(readFile(trace));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("(INJECTED)") == std::string::npos)
+                continue;
+            out.reached = true;
+            out.ours = line.find(dir) != std::string::npos;
+            out.call = line.substr(0, 160);
+        }
         out.status = r.status;
     }
     return out;
@@ -137,13 +179,20 @@ int forEachWriteFault(const std::string& action, const std::string& dir, Prepare
 {
     int reached = 0;
     for (const Fault& f : writeFaults()) {
+        prepare();
+        const int before = callsBeforeAction(action, dir, f.syscall);
+        EXPECT_GE(before, 0) << "the child never started its action";
+        if (before < 0)
+            return reached;
         for (int n = 1; n < 1000; ++n) {
             prepare();
-            const ChildOutcome out = runChildWithFault(action, dir, f, n);
+            const ChildOutcome out = runChildWithFault(action, dir, f, before, n);
             if (!out.reached)
                 break;
+            if (!out.ours)
+                continue;
             ++reached;
-            check(f, describe(f, n), out);
+            check(f, describe(f, n) + (out.call.empty() ? "" : " (" + out.call + ")"), out);
             if (::testing::Test::HasFatalFailure())
                 return reached;
         }

@@ -10,7 +10,7 @@ namespace trenzel {
 
 void waitWhileRunning(const std::string& program)
 {
-    while (vesk::isProcessRunning(program))
+    while (vesk::isRunningHere(program))
         vesk::sleepMilliseconds(100);
 }
 
@@ -24,19 +24,29 @@ void finishPendingCopy(const std::string& path)
     vesk::renamePath(pending, path);
 }
 
-void prepareStart()
+vesk::RunningLock prepareStart()
 {
     const std::string updater = vesk::programName("updater");
     const std::string settings = vesk::programName("trenzel_config");
-    waitWhileRunning(updater);
-    waitWhileRunning(settings);
-    finishPendingCopy(updater);
-    finishPendingCopy(settings);
+    for (;;) {
+        // Marked before looking, unmarked while waiting: an updater that starts meanwhile either
+        // sees this game and waits, or is seen by it; neither waits for the other for ever.
+        vesk::RunningLock running(vesk::programName("trenzel"));
+        if (!vesk::isRunningHere(updater) && !vesk::isRunningHere(settings)) {
+            finishPendingCopy(updater);
+            finishPendingCopy(settings);
+            return running;
+        }
+        running.release();
+        waitWhileRunning(updater);
+        waitWhileRunning(settings);
+    }
 }
 
 int runProgram(int argc, char** argv)
 {
-    prepareStart();
+    vesk::useEnvironmentLocale();
+    const vesk::RunningLock running = prepareStart();
     try {
         // The application deletes itself at the end of its run.
         App* app = new App(argc, argv);

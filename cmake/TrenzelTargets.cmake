@@ -12,7 +12,6 @@ endfunction()
 
 # trenzel_tests(dir...): each <dir>/tests/*Test.cpp is one GoogleTest program run by CTest.
 # A test whose source holds "TRENZEL_TEST_DISPLAY" runs under its own Xvfb (tools/with-xvfb.sh).
-# Tests whose sources hold "TRENZEL_TEST_PROGRAMS" never run at the same time as each other.
 function(trenzel_tests)
   foreach(dir ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/tests/*Test.cpp)
@@ -38,12 +37,6 @@ function(trenzel_tests)
         add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       endif()
       set_tests_properties(${target} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 600)
-      # The game waits while "updater" runs and the updater while "trenzel" runs: tests that
-      # start such programs (marker "TRENZEL_TEST_PROGRAMS") must not overlap.
-      string(FIND "${text}" "TRENZEL_TEST_PROGRAMS" runs_programs)
-      if(runs_programs GREATER -1)
-        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK companion_programs)
-      endif()
     endforeach()
   endforeach()
 endfunction()

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "vesk/GzipFile.h"
+
 namespace trenzel {
 
 namespace {
@@ -36,11 +38,14 @@ void ClearFlag::save()
         for (int b = 0; b < fieldSize; ++b)
             bytes[m * fieldSize + b] = static_cast<unsigned char>(v >> (8 * b));
     }
-    gzFile file = gzopen(path_.c_str(), "wb");
-    if (!file)
+    // Written whole or not at all: a kill at the wrong moment must not lose every cleared stage.
+    vesk::ReplacingFile out(path_);
+    if (!out.isOpen())
         return;
-    gzwrite(file, bytes, payloadSize);
-    gzclose(file);
+    gzFile file = vesk::openGzip(out);
+    if (file)
+        gzwrite(file, bytes, payloadSize);
+    vesk::commitGzip(out, file);
 }
 
 void ClearFlag::load()

@@ -1,12 +1,14 @@
 #include "config/Config.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "vesk/FileSystem.h"
 #include "vesk/platform/Platform.h"
 
 namespace trenzel {
@@ -70,6 +72,29 @@ bool parseText(const char* text, std::string& value)
         return false;
     value.assign(text, n);
     return true;
+}
+
+// printf into a growing text.
+void print(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void print(std::string& out, const char* format, ...)
+{
+    char line[lineLimit + 64];
+    std::va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if (static_cast<std::size_t>(n) < sizeof line) {
+        out.append(line, static_cast<std::size_t>(n));
+        return;
+    }
+    std::string longer(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(&longer[0], longer.size(), format, args);
+    va_end(args);
+    longer.resize(static_cast<std::size_t>(n));
+    out += longer;
 }
 
 struct FileCloser {
@@ -244,43 +269,42 @@ void Config::load()
 void Config::save()
 {
     vesk::ScopedLock hold(lock_);
-    File file(std::fopen(path_.c_str(), "wb"));
-    if (!file)
-        return;
-    std::FILE* f = file.get();
-    std::fprintf(f, "resolution=%dx%d\n", width_, height_);
-    std::fprintf(f, "fullscreen=%d\n", fullscreen_ ? 1 : 0);
-    std::fprintf(f, "vsync=%d\n", vsync_ ? 1 : 0);
-    std::fprintf(f, "exlight=%d\n", exlight_ ? 1 : 0);
-    std::fprintf(f, "shader=%d\n", shader_ ? 1 : 0);
-    std::fprintf(f, "vertex_buffer=%d\n", vertexBuffer_ ? 1 : 0);
-    std::fprintf(f, "simplebg=%d\n", simpleBg_ ? 1 : 0);
-    std::fprintf(f, "noblur=%d\n", noBlur_ ? 1 : 0);
-    std::fprintf(f, "30fps=%d\n", fps30_ ? 1 : 0);
-    std::fprintf(f, "bloom=%f\n", static_cast<double>(bloom_));
-    std::fprintf(f, "scorename=%s\n", scoreName_.c_str());
-    std::fprintf(f, "show_fps=%d\n", showFps_ ? 1 : 0);
-    std::fprintf(f, "show_obj=%d\n", showObj_ ? 1 : 0);
-    std::fprintf(f, "update=%d\n", update_ ? 1 : 0);
-    std::fprintf(f, "thread=%d\n", thread_);
-    std::fprintf(f, "port=%d\n", static_cast<int>(port_));
-    std::fprintf(f, "bgm=%d\n", musicOff_ ? 0 : 1);
-    std::fprintf(f, "se=%d\n", effectsOff_ ? 0 : 1);
-    std::fprintf(f, "bgm_volume=%d\n", bgmVolume_);
-    std::fprintf(f, "se_volume=%d\n", seVolume_);
+    std::string f;
+    print(f, "resolution=%dx%d\n", width_, height_);
+    print(f, "fullscreen=%d\n", fullscreen_ ? 1 : 0);
+    print(f, "vsync=%d\n", vsync_ ? 1 : 0);
+    print(f, "exlight=%d\n", exlight_ ? 1 : 0);
+    print(f, "shader=%d\n", shader_ ? 1 : 0);
+    print(f, "vertex_buffer=%d\n", vertexBuffer_ ? 1 : 0);
+    print(f, "simplebg=%d\n", simpleBg_ ? 1 : 0);
+    print(f, "noblur=%d\n", noBlur_ ? 1 : 0);
+    print(f, "30fps=%d\n", fps30_ ? 1 : 0);
+    print(f, "bloom=%f\n", static_cast<double>(bloom_));
+    print(f, "scorename=%s\n", scoreName_.c_str());
+    print(f, "show_fps=%d\n", showFps_ ? 1 : 0);
+    print(f, "show_obj=%d\n", showObj_ ? 1 : 0);
+    print(f, "update=%d\n", update_ ? 1 : 0);
+    print(f, "thread=%d\n", thread_);
+    print(f, "port=%d\n", static_cast<int>(port_));
+    print(f, "bgm=%d\n", musicOff_ ? 0 : 1);
+    print(f, "se=%d\n", effectsOff_ ? 0 : 1);
+    print(f, "bgm_volume=%d\n", bgmVolume_);
+    print(f, "se_volume=%d\n", seVolume_);
     for (int i = 0; i < keyCount; ++i)
-        std::fprintf(f, "key%d=%d\n", i, keys_[static_cast<std::size_t>(i)]);
+        print(f, "key%d=%d\n", i, keys_[static_cast<std::size_t>(i)]);
     for (int i = 0; i < padCount; ++i)
-        std::fprintf(f, "pad%d=%d\n", i, pads_[static_cast<std::size_t>(i)]);
-    std::fprintf(f, "controller=%d\n", controller_);
-    std::fprintf(f, "daxis1=%d\n", daxis1_);
-    std::fprintf(f, "daxis2=%d\n", daxis2_);
-    std::fprintf(f, "threshold1=%d\n", threshold1_);
-    std::fprintf(f, "threshold2=%d\n", threshold2_);
-    std::fprintf(f, "hat=%d\n", hat_ ? 1 : 0);
-    std::fprintf(f, "last_server=%s\n", lastServer_.c_str());
-    std::fprintf(f, "last_port=%d\n", static_cast<int>(lastPort_));
-    std::fprintf(f, "webserver=%s\n", webServer_.c_str());
+        print(f, "pad%d=%d\n", i, pads_[static_cast<std::size_t>(i)]);
+    print(f, "controller=%d\n", controller_);
+    print(f, "daxis1=%d\n", daxis1_);
+    print(f, "daxis2=%d\n", daxis2_);
+    print(f, "threshold1=%d\n", threshold1_);
+    print(f, "threshold2=%d\n", threshold2_);
+    print(f, "hat=%d\n", hat_ ? 1 : 0);
+    print(f, "last_server=%s\n", lastServer_.c_str());
+    print(f, "last_port=%d\n", static_cast<int>(lastPort_));
+    print(f, "webserver=%s\n", webServer_.c_str());
+    // Written whole or not at all: a kill or a full disk keeps the old settings.
+    vesk::replaceFile(path_, f);
 }
 
 } // namespace trenzel

@@ -19,7 +19,8 @@ public:
 };
 
 // Every setting with its default. load() keeps the defaults for anything the file does not
-// name; save() writes every key. Nothing here reports a missing or broken file.
+// name; save() writes every key, replacing the file whole (a failed save keeps the old one).
+// Nothing here reports a missing or broken file.
 class Config : public IConfig {
 public:
     static constexpr int keyCount = 10;   // buttons 0-5, then up, down, right, left

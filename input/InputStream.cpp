@@ -8,6 +8,10 @@ namespace {
 
 // Words are read in pieces of this many, so that memory follows what the file really holds.
 constexpr std::size_t chunkWords = 16384;
+// Bytes are written in pieces smaller than zlib's buffer (8 KiB), which copies them. zlib
+// compresses a larger piece straight from the caller's memory, and when a write to the file
+// fails part-way it keeps pointing there: gzclose would then read our buffer after it is freed.
+constexpr std::size_t writePieceBytes = 4096;
 
 bool readInt32(gzFile file, std::int32_t& value)
 {
@@ -70,8 +74,8 @@ void InputStream::save(gzFile file)
         bytes.push_back(static_cast<unsigned char>(w));
         bytes.push_back(static_cast<unsigned char>(w >> 8));
     }
-    if (!bytes.empty())
-        gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+    for (std::size_t at = 0; at < bytes.size(); at += writePieceBytes)
+        gzwrite(file, bytes.data() + at, static_cast<unsigned>(std::min(writePieceBytes, bytes.size() - at)));
 }
 
 } // namespace trenzel

@@ -9,6 +9,7 @@
 #include "input/IInput.h"
 #include "input/InputStream.h"
 #include "vesk/FileSystem.h"
+#include "vesk/GzipFile.h"
 
 namespace trenzel {
 
@@ -24,6 +25,7 @@ constexpr std::size_t chunkWords = 16384;
 class GzFile {
 public:
     GzFile(const std::string& path, const char* mode) : file_(gzopen(path.c_str(), mode)) {}
+    explicit GzFile(gzFile file) : file_(file) {}
     ~GzFile()
     {
         if (file_)
@@ -33,6 +35,8 @@ public:
     GzFile& operator=(const GzFile&) = delete;
 
     gzFile get() const { return file_; }
+    // The stream is closed by whoever gave it.
+    void release() { file_ = nullptr; }
     explicit operator bool() const { return file_ != nullptr; }
     // zlib reads a file that is not gzip as it is; a record must be gzip.
     bool isGzip() const { return gzdirect(file_) == 0; }
@@ -114,11 +118,12 @@ bool readWordCount(GzFile& file, std::int32_t& count)
 }
 
 // The serialised stream after its count. Words the file lacks are zero words, as if the stream
-// had run dry.
-void readWords(GzFile& file, std::int32_t count, InputStream& stream)
+// had run dry. Answers how many the file held.
+std::size_t readWords(GzFile& file, std::int32_t count, InputStream& stream)
 {
     std::vector<unsigned char> bytes;
     std::size_t left = static_cast<std::size_t>(count);
+    std::size_t held = 0;
     bool ended = false;
     while (left > 0 && !ended) {
         const std::size_t n = std::min(left, chunkWords);
@@ -129,9 +134,24 @@ void readWords(GzFile& file, std::int32_t count, InputStream& stream)
             stream.append(static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
         ended = whole < n;
         left -= whole;
+        held += whole;
     }
     for (; left > 0; --left)
         stream.append(0);
+    return held;
+}
+
+// What is wrong with the end of a stream whose content has been read: "" when it ends as a gzip
+// stream must (bytes after the record are not damage).
+std::string streamEndDamage(GzFile& file)
+{
+    unsigned char extra = 0;
+    const int got = gzread(file.get(), &extra, 1);
+    int error = Z_OK;
+    gzerror(file.get(), &error);
+    if (got >= 0 && error == Z_OK)
+        return {};
+    return error == Z_BUF_ERROR ? "the gzip stream ends early, without its trailer" : "the gzip stream is broken";
 }
 
 std::int32_t truncateName(const std::string& name)
@@ -143,29 +163,36 @@ std::int32_t truncateName(const std::string& name)
 
 bool writeRecordFile(const std::string& path, const RecordHeader& header, const std::vector<RecordedPlayer>& players)
 {
-    GzFile file(path, "wb");
-    if (!file)
+    // Written whole or not at all: a kill or a full disk keeps the old record of that name.
+    vesk::ReplacingFile out(path);
+    if (!out.isOpen())
         return false;
-    file.writeInt32(recordVersion);
-    file.writeInt32(header.mode);
-    file.writeInt32(header.stage);
-    file.writeInt32(header.option);
-    file.writeInt32(header.score);
-    file.writeInt32(header.seed);
-    file.writeInt32(header.avgFps);
-    file.writeInt32(static_cast<std::int32_t>(players.size()));
-    for (const RecordedPlayer& p : players) {
-        const std::int32_t length = truncateName(p.name);
-        file.writeInt32(length);
-        if (length > 0)
-            gzwrite(file.get(), p.name.data(), static_cast<unsigned>(length));
-        if (p.input) {
-            p.input->save(file.get());
-        } else {
-            file.writeInt32(0);
+    gzFile gz = vesk::openGzip(out);
+    if (gz) {
+        GzFile file(gz);
+        file.writeInt32(recordVersion);
+        file.writeInt32(header.mode);
+        file.writeInt32(header.stage);
+        file.writeInt32(header.option);
+        file.writeInt32(header.score);
+        file.writeInt32(header.seed);
+        file.writeInt32(header.avgFps);
+        file.writeInt32(static_cast<std::int32_t>(players.size()));
+        for (const RecordedPlayer& p : players) {
+            const std::int32_t length = truncateName(p.name);
+            file.writeInt32(length);
+            if (length > 0)
+                gzwrite(gz, p.name.data(), static_cast<unsigned>(length));
+            if (p.input) {
+                p.input->save(gz);
+            } else {
+                file.writeInt32(0);
+            }
         }
+        file.release();
     }
-    return true;
+    // Every write's failure stays in the stream's state, which the commit checks.
+    return vesk::commitGzip(out, gz);
 }
 
 Record readRecordFile(const std::string& path)
@@ -179,10 +206,18 @@ Record readRecordFile(const std::string& path)
         InputClientReplay::Participant p{"", vesk::Ref<InputStream>(new InputStream)};
         std::int32_t count = 0;
         ended = ended || !readName(file, p.name) || !readWordCount(file, count);
-        if (!ended)
-            readWords(file, count, *p.stream);
+        if (ended && record.damage.empty())
+            record.damage = "participant " + std::to_string(i) + " is missing";
+        if (!ended) {
+            const std::size_t held = readWords(file, count, *p.stream);
+            if (held < static_cast<std::size_t>(count) && record.damage.empty())
+                record.damage = "participant " + std::to_string(i) + " has " + std::to_string(held) + " of its " +
+                                std::to_string(count) + " words";
+        }
         record.participants.push_back(p);
     }
+    if (record.damage.empty())
+        record.damage = streamEndDamage(file);
     return record;
 }
 
@@ -216,7 +251,8 @@ std::vector<RecordSummary> listRecords(const std::string& directory)
     std::vector<RecordSummary> out;
     vesk::Dir dir(directory);
     for (const std::string& name : dir.getFileNames()) {
-        if (!vesk::isRegularFile(dir.getPath() + name))
+        // Hidden names are files being written (or left by a writer that was killed).
+        if (name.empty() || name[0] == '.' || !vesk::isRegularFile(dir.getPath() + name))
             continue;
         if (std::optional<RecordSummary> s = readRecordSummary(directory, name))
             out.push_back(*s);

@@ -54,6 +54,10 @@ struct Record {
     RecordHeader header;
     // Player indexes 0, 1, ... in this order.
     std::vector<InputClientReplay::Participant> participants;
+    // What a damaged file lacks ("participant 0 has 120 of its 600 words", a gzip stream cut
+    // short); "" for a whole one. A damaged record still plays, with zero words for what is
+    // missing.
+    std::string damage;
 };
 
 // One participant as the writer takes it: the game's player records hold their words behind
@@ -63,8 +67,10 @@ struct RecordedPlayer {
     IInput* input = nullptr;
 };
 
-// Writes the file, replacing one of that name. False when it cannot be created; nothing else is
-// reported. Names longer than 31 bytes are cut to 31 (they never arise in this program).
+// Writes the file, replacing one of that name whole: a failure or a kill at any moment leaves the
+// old file as it was. False when it could not be written completely (cannot be created, a write
+// or the gzip stream's end failed, a full disk). Names longer than 31 bytes are cut to 31 (they
+// never arise in this program).
 bool writeRecordFile(const std::string& path, const RecordHeader& header, const std::vector<RecordedPlayer>& players);
 
 // Reads a whole record. Raises std::runtime_error recordOpenError when the file cannot be opened
@@ -72,7 +78,7 @@ bool writeRecordFile(const std::string& path, const RecordHeader& header, const 
 // header, or holds a value no record can hold (mode outside 0–4, stage outside 0–5, more than 4
 // participants, a name length outside 0–31, a word count outside 0–maxRecordWords). A file that
 // ends after the header yields what it holds: the words a participant's count announces but the
-// file lacks are zero words, later participants have no name and no words.
+// file lacks are zero words, later participants have no name and no words; `damage` then says so.
 Record readRecordFile(const std::string& path);
 
 // One line of the record list.
@@ -96,7 +102,7 @@ struct RecordSummary {
 // of range).
 std::optional<RecordSummary> readRecordSummary(const std::string& directory, const std::string& fileName);
 // The summaries of every plain file in the directory that has one, in the order the directory
-// lists them. A missing directory gives none.
+// lists them; hidden names (a leading '.': files being written) are left out. A missing directory gives none.
 std::vector<RecordSummary> listRecords(const std::string& directory);
 
 // Display names: modes "light" … "future" (0–4), stages "all", "1" … "5", "ex" (0–6); "?"

@@ -1,7 +1,6 @@
 #include "online/RecordRanking.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include "sgui/List.h"
 #include "sgui/ListItem.h"
 #include "sgui/MessageDialog.h"
+#include "vesk/FileSystem.h"
 #include "vesk/HTTPRequest.h"
 #include "vesk/HTTPRequestAsync.h"
 #include "world/Services.h"
@@ -114,16 +114,9 @@ bool RecordRanking::downloadRecord(const std::string& fileName)
     }
     ::mkdir(recordDirectory, 0755);
     const std::string path = std::string(recordDirectory) + "/" + downloadName;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        const std::vector<char>& bytes = request.body().vector();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(path.c_str()); // half a record would only fail to load
-            return false;
-        }
-    }
+    const std::vector<char>& bytes = request.body().vector();
+    if (!vesk::replaceFile(path, bytes.data(), bytes.size()))
+        return false; // half a record would only fail to load
     playRecord(downloadName);
     return true;
 }

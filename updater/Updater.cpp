@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "updater/PackageSignature.h"
@@ -29,16 +28,6 @@ std::string localPackageName(const std::string& listed)
     if (name == "." || !vesk::isSafeMemberName(name))
         return {};
     return name;
-}
-
-bool writeWhole(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
 }
 
 // Archives carry no file modes; the programs a package brings must be runnable.
@@ -85,8 +74,8 @@ int Updater::run()
 
 void Updater::waitForPrograms()
 {
-    while (system_.isProcessRunning(vesk::programName("trenzel")) ||
-           system_.isProcessRunning(vesk::programName("trenzel_config")))
+    while (system_.isRunningHere(vesk::programName("trenzel")) ||
+           system_.isRunningHere(vesk::programName("trenzel_config")))
         system_.sleepMilliseconds(100);
 }
 
@@ -128,7 +117,7 @@ void Updater::apply(const UpdateEntry& entry)
     if (!local.empty() && system_.get(servicePath + entry.fileName, request)) {
         bytes = request.bodyText();
         saved = verifyPackage(publicKey_, entry.signature, bytes.data(), bytes.size()) &&
-                writeWhole(directory_ + local, bytes);
+                vesk::replaceFile(directory_ + local, bytes);
     }
 
     system_.print("extracting: " + entry.fileName + "\n");

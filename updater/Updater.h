@@ -1,7 +1,7 @@
 #pragma once
-// The update program's work: wait until the game and the settings program have ended, offer
-// every listed version newer than the built-in one, download, check and unpack each accepted
-// package into the installation directory, then start the game.
+// The update program's work: wait until the game and the settings program of its installation
+// have ended, offer every listed version newer than the built-in one, download, check and unpack
+// each accepted package into the installation directory, then start the game.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,8 @@ namespace trenzel {
 class IUpdaterSystem {
 public:
     virtual ~IUpdaterSystem() = default;
-    virtual bool isProcessRunning(const std::string& name) = 0;
+    // Whether `program` of this installation runs (vesk::isRunningHere).
+    virtual bool isRunningHere(const std::string& program) = 0;
     virtual void sleepMilliseconds(std::uint32_t ms) = 0;
     // One GET of `path` on the project's web server.
     virtual bool get(const std::string& path, vesk::HTTPRequest& request) = 0;

@@ -11,7 +11,7 @@ namespace trenzel {
 
 UpdaterSystem::UpdaterSystem(std::string webServer) : webServer_(std::move(webServer)) {}
 
-bool UpdaterSystem::isProcessRunning(const std::string& name) { return vesk::isProcessRunning(name); }
+bool UpdaterSystem::isRunningHere(const std::string& program) { return vesk::isRunningHere(program); }
 
 void UpdaterSystem::sleepMilliseconds(std::uint32_t ms) { vesk::sleepMilliseconds(ms); }
 

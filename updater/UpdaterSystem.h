@@ -1,6 +1,6 @@
 #pragma once
 // The updater's world as the program sees it: the web server named by the settings, the
-// process list, the console and the platform's message boxes.
+// programs of its installation, the console and the platform's message boxes.
 
 #include <string>
 
@@ -12,7 +12,7 @@ class UpdaterSystem : public IUpdaterSystem {
 public:
     explicit UpdaterSystem(std::string webServer);
 
-    bool isProcessRunning(const std::string& name) override;
+    bool isRunningHere(const std::string& program) override;
     void sleepMilliseconds(std::uint32_t ms) override;
     bool get(const std::string& path, vesk::HTTPRequest& request) override;
     // On the terminal when the program runs on one, else in the platform's question box

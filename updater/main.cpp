@@ -4,11 +4,15 @@
 #include "updater/Updater.h"
 #include "updater/UpdaterSystem.h"
 #include "updater/WebServerSetting.h"
+#include "vesk/platform/Platform.h"
 
 #include "UpdateKey.h" // TRENZEL_UPDATE_PUBLIC_KEY, made by the build
 
 int main()
 {
+    vesk::useEnvironmentLocale();
+    // The game of this installation waits while this is held.
+    const vesk::RunningLock running(vesk::programName("updater"));
     trenzel::UpdaterSystem system(trenzel::readWebServer("config"));
     trenzel::Updater updater(system, TRENZEL_UPDATE_PUBLIC_KEY);
     return updater.run();

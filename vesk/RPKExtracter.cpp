@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include <zlib.h>
 
@@ -157,12 +156,9 @@ bool RPKExtracter::extractToFile(const std::string& name, const std::string& dir
             createDirectory(path.substr(0, i));
         }
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(data.data(), data.size());
-    out.close();
-    return !out.fail(); // a full disk must not pass for an installed file
+    // Whole or not at all: a member cut short by a kill or a full disk must not replace a working
+    // installed file, and a full disk must not pass for an installed file.
+    return replaceFile(path, data.data(), static_cast<std::size_t>(data.size()));
 }
 
 int RPKExtracter::extractAll()

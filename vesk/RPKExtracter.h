@@ -42,7 +42,8 @@ public:
     // untouched, when the name is unknown or the member is damaged, cut off or oversized.
     virtual bool extract(const std::string& name, bbuffer& buffer);
     // Writes directory + name, creating the member's directories; `directory` is a prefix used as
-    // given ("" or ending with '/'). Unsafe names (see isSafeMemberName) are refused.
+    // given ("" or ending with '/'). Unsafe names (see isSafeMemberName) are refused. The file is
+    // replaced whole (vesk::ReplacingFile): false, with any old file kept, when it cannot be.
     virtual bool extractToFile(const std::string& name, const std::string& directory);
     virtual int extractAll(); // every distinct name into the working directory; answers how many
 

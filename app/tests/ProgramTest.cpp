@@ -1,4 +1,4 @@
-// The built program end to end, on a virtual display. TRENZEL_TEST_DISPLAY TRENZEL_TEST_PROGRAMS
+// The built program end to end, on a virtual display. TRENZEL_TEST_DISPLAY
 
 #include "app/tests/GameMedia.h"
 #include "config/Config.h"

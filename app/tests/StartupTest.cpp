@@ -1,18 +1,21 @@
-// Start-up duties: waiting for the companion programs and swapping in their pending copies.
-// Starts programs named like the companions: TRENZEL_TEST_PROGRAMS
+// Start-up duties: waiting for the companion programs of this installation and swapping in
+// their pending copies.
 
 #include "app/Startup.h"
 #include "vesk/platform/Platform.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -59,17 +62,22 @@ void writeFile(const fs::path& p, const std::string& text)
     std::ofstream(p) << text;
 }
 
-// A copy of sleep(1) under another name, and a log of what happened in which order.
+// A copy of sleep(1) under another name in an installation, running there (or in `cwd`), and a
+// log of what happened in which order.
 class Companion {
 public:
-    Companion(const TempDir& dir, const std::string& name, const char* seconds)
+    Companion(const TempDir& dir, const std::string& name, const char* seconds, const fs::path& cwd = {})
     {
         const fs::path program = dir / name;
         fs::copy_file("/bin/sleep", program);
         std::string path = program.string();
         char* argv[] = {path.data(), const_cast<char*>(seconds), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, (cwd.empty() ? dir.path() : cwd).c_str());
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0)
             pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
         // Logs the end once the process has ended, then reaps it.
         reaper_ = std::thread([this] {
             siginfo_t info;
@@ -123,19 +131,29 @@ private:
     std::vector<std::string> events_;
 };
 
+// Where the companion runs, seen from the installation that starts.
+enum class Where { here, sideBySide, elsewhere };
+
 struct WaitCase {
+    const char* name;
     const char* base;
+    Where where;
     bool waitedFor;
 };
 
 class WaitForCompanion : public testing::TestWithParam<WaitCase> {};
 
-TEST_P(WaitForCompanion, StartsOnlyAfterTheCompanionEnded)
+TEST_P(WaitForCompanion, StartsOnlyAfterTheCompanionOfItsInstallationEnded)
 {
     const WaitCase c = GetParam();
     TempDir dir;
+    TempDir other;
+    // A side-by-side installation runs its program in its own directory; an unrelated program
+    // of the name runs from somewhere else.
+    const TempDir& home = c.where == Where::here ? dir : other;
+    const fs::path cwd = c.where == Where::elsewhere ? fs::temp_directory_path() : home.path();
     // A program that is not waited for runs far longer than the test.
-    Companion companion(dir, vesk::programName(c.base), c.waitedFor ? "1" : "60");
+    Companion companion(home, vesk::programName(c.base), c.waitedFor ? "1" : "60", cwd);
     ASSERT_TRUE(companion.started());
     while (!vesk::isProcessRunning(vesk::programName(c.base)) &&
            companion.events().empty())
@@ -147,11 +165,14 @@ TEST_P(WaitForCompanion, StartsOnlyAfterTheCompanionEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WaitForCompanion,
-                         testing::Values(WaitCase{"updater", true},
-                                         WaitCase{"trenzel_config", true},
-                                         WaitCase{"trenzel", false}),
+                         testing::Values(WaitCase{"Updater", "updater", Where::here, true},
+                                         WaitCase{"Settings", "trenzel_config", Where::here, true},
+                                         WaitCase{"Game", "trenzel", Where::here, false},
+                                         WaitCase{"UpdaterSideBySide", "updater", Where::sideBySide, false},
+                                         WaitCase{"SettingsSideBySide", "trenzel_config", Where::sideBySide, false},
+                                         WaitCase{"UnrelatedUpdater", "updater", Where::elsewhere, false}),
                          [](const testing::TestParamInfo<WaitCase>& info) {
-                             return std::string(info.param.base);
+                             return std::string(info.param.name);
                          });
 
 enum class Entry { none, file, directory };
@@ -205,6 +226,131 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"NoCopy", Entry::none, Entry::file, "old", ""},
                     CopyCase{"DirectoryTarget", Entry::file, Entry::directory, "/", "new"}),
     [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+// Holds the game's mark of an installation in a child process, as a running game does, until
+// it is killed.
+class RunningGame {
+public:
+    explicit RunningGame(const TempDir& dir)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        const std::string installation = dir.path().string() + "/";
+        pid_ = fork();
+        if (pid_ == 0) {
+            vesk::RunningLock lock(vesk::programName("trenzel"), installation);
+            const char held = lock.isHeld() ? 'y' : 'n';
+            if (write(ready[1], &held, 1) == 1)
+                pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char held = 0;
+        held_ = pid_ > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+        close(ready[0]);
+    }
+    ~RunningGame() { kill(); }
+    bool held() const { return held_; }
+    void kill()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool held_ = false;
+};
+
+// The real updater, run in an installation with nobody to answer and no web server to reach.
+class RealUpdater {
+public:
+    explicit RealUpdater(const TempDir& dir)
+    {
+        writeFile(dir / "config", "webserver=127.0.0.1:1\n");
+        std::string program = TRENZEL_BINARY_DIR "/bin/" + vesk::programName("updater");
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).compare(0, 8, "DISPLAY=") != 0)
+                env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RealUpdater() { stop(); }
+    bool started() const { return pid_ > 0; }
+    // Its exit status; -1 when it had to be killed.
+    int stop()
+    {
+        if (pid_ <= 0)
+            return -1;
+        int status = 0;
+        for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+            vesk::sleepMilliseconds(100);
+        if (waitpid(pid_, &status, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            status = -1;
+        }
+        pid_ = 0;
+        return status == -1 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// Two installations side by side and an unrelated program named "updater": the updater of
+// one, waiting for its own game, keeps only that installation's game from starting.
+TEST(Startup, WaitsForTheRealUpdaterOfItsOwnInstallationOnly)
+{
+    TempDir mine, other, elsewhere;
+    RunningGame otherGame(other);
+    ASSERT_TRUE(otherGame.held());
+    Companion unrelated(elsewhere, vesk::programName("updater"), "60");
+    ASSERT_TRUE(unrelated.started());
+    RealUpdater updater(other);
+    ASSERT_TRUE(updater.started());
+    const std::string otherInstallation = other.path().string() + "/";
+    for (int i = 0; i < 1000 && !vesk::isRunningHere(vesk::programName("updater"), otherInstallation); ++i)
+        vesk::sleepMilliseconds(10);
+    ASSERT_TRUE(vesk::isRunningHere(vesk::programName("updater"), otherInstallation));
+
+    // prepareStartIn changes the working directory: one at a time, nothing here uses it.
+    std::future<void> start = std::async(std::launch::async, [&] { prepareStartIn(mine); });
+    const bool started = start.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(started) << "waited for another installation's updater";
+    if (!started) {
+        otherGame.kill();
+        unrelated.stop();
+        updater.stop();
+    }
+    start.get();
+
+    // The other installation's game waits until its updater has ended; the updater goes on once
+    // the game it waited for is killed (the system drops its lock).
+    std::future<void> otherStart = std::async(std::launch::async, [&] { prepareStartIn(other); });
+    EXPECT_EQ(otherStart.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    otherGame.kill();
+    EXPECT_EQ(otherStart.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(updater.stop(), 0);
+    otherStart.get();
+}
 
 // Both companions' copies, under this system's program names, in the working directory.
 TEST(Startup, SwapsInTheCopiesOfBothCompanions)

@@ -370,6 +370,63 @@ TEST_F(RecordTest, ATruncatedRecordPlaysOnWithZeroWords)
     EXPECT_EQ(s->time, 10);
 }
 
+struct DamageCase {
+    const char* name;
+    // The gzip file's bytes, made from a whole record's file.
+    std::string (*file)(const std::string& whole, const Bytes& content);
+    const char* damage;
+};
+
+std::string gzipped(const Bytes& content)
+{
+    vesk::test::TempDir dir;
+    writeGz(dir / "r.dat", content.str());
+    return readFile(dir / "r.dat");
+}
+
+const Bytes twoPlayers = Bytes().header(104, 1, 0, 2).participant("ann", words(10, 5)).participant("bo", {9, 9});
+
+class RecordDamage : public testing::TestWithParam<DamageCase> {};
+
+// Damage is named, and what is there still plays: the words before the damage as recorded.
+TEST_P(RecordDamage, IsNamedAndTheRecordStillReads)
+{
+    vesk::test::TempDir dir;
+    const std::string whole = gzipped(twoPlayers);
+    writeFile(dir / "r.dat", GetParam().file(whole, twoPlayers));
+    const Record r = readRecordFile(dir / "r.dat");
+    EXPECT_EQ(r.damage, GetParam().damage);
+    ASSERT_EQ(r.participants.size(), 2u);
+    const std::vector<std::uint16_t> first = r.participants[0].stream->getWords();
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + 5, words(10, 5).begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordDamage,
+    testing::Values(
+        DamageCase{"Whole", [](const std::string& whole, const Bytes&) { return whole; }, ""},
+        DamageCase{"BytesAfterTheRecord",
+                   [](const std::string&, const Bytes& b) { return gzipped(Bytes(b).i32(7)); }, ""},
+        DamageCase{"WordsCutShort",
+                   [](const std::string&, const Bytes& b) { return gzipped(b.cut(32 + 4 + 3 + 4 + 11)); },
+                   "participant 0 has 5 of its 10 words"},
+        DamageCase{"ParticipantMissing",
+                   [](const std::string&, const Bytes& b) { return gzipped(b.cut(32 + 4 + 3 + 4 + 20)); },
+                   "participant 1 is missing"},
+        DamageCase{"NoTrailer", [](const std::string& whole, const Bytes&) { return whole.substr(0, whole.size() - 8); },
+                   "the gzip stream ends early, without its trailer"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RecordTest, ARecordThatCannotBeWrittenWholeIsReported)
+{
+    start();
+    runTo(2);
+    game_->finish();
+    EXPECT_FALSE(writeRecordTo(*game_, "/dev/full"));
+    EXPECT_TRUE(writeRecordTo(*game_, "/dev/null"));
+}
+
 TEST_F(RecordTest, ARecordWithNoWordsEndsInItsFirstStep)
 {
     writeGz("empty.dat", Bytes().header(104, 1, 0, 1).participant("ann", {}).str());

@@ -2,7 +2,7 @@
 // its start dialog, the second joins it through the typed address, both driven by pointer and
 // key events sent to their windows; then both records must hold the same words for both
 // players, and the headless runner must compute the same frames from either.
-// TRENZEL_TEST_DISPLAY TRENZEL_TEST_PROGRAMS
+// TRENZEL_TEST_DISPLAY
 
 #include <gtest/gtest.h>
 

@@ -25,8 +25,9 @@
 // participants are the network's, and the host's file gives mode, stage and seed. Machines of
 // one game print the same state lines; --record writes this machine's record of it.
 //
-// Output: "frame F <event>" lines as the game opens things ("stage 2", "continue", "game over",
-// "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
+// Output: "damaged ..." first when the record of --replay is cut short (it plays on with zero
+// words for what is missing); "frame F <event>" lines as the game opens things ("stage 2",
+// "continue", "game over", "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
 // after the last; "final frame F score S hash H"; with --verify "verify ..." (exit status 3 when
 // a frame differs); then "time ..." lines (wall clock, differ from run to run): steps per second
 // and, with --times, seconds per part of the step.
@@ -54,6 +55,7 @@
 #include "tools/headless/Scene.h"
 #include "tools/headless/ScriptClient.h"
 #include "tools/headless/StateHash.h"
+#include "vesk/platform/Platform.h"
 #include "world/Game.h"
 #include "world/MessageServer.h"
 #include "world/Object.h"
@@ -531,6 +533,12 @@ int verify(const Plan& plan, const Options& o, const Run& first)
 
 int run(const Options& o)
 {
+    // A record cut short plays on with zero words, as in the game; the output says so.
+    if (!o.replay.empty()) {
+        const Record record = readRecordFile(o.replay);
+        if (!record.damage.empty())
+            std::printf("damaged %s\n", record.damage.c_str());
+    }
     const Plan plan = makePlan(o);
     const Run first = play(plan, o, o.threads, true, nullptr);
     std::printf("time steps %ld seconds %.3f steps-per-second %.1f threads %ld\n", first.steps, first.seconds,
@@ -552,6 +560,8 @@ int run(const Options& o)
 
 int main(int argc, char** argv)
 {
+    // As the game: names convert as they would there; the output's numbers stay plain.
+    vesk::useEnvironmentLocale();
     Options o;
     const int parsed = parse(argc, argv, o);
     if (parsed != 0)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,73 @@ TEST(ReplayRunner, RecordsThatCannotBePlayedAreRefused)
     EXPECT_TRUE(garbage.lines.empty());
     EXPECT_EQ(run("--record " + (dir / "no/such/dir.dat") + " --steps 3").status, 1);
     EXPECT_EQ(run("--input a --replay b").status, 2);
+}
+
+TEST(ReplayRunner, ARecordThatCannotBeWrittenFailsWithAMessage)
+{
+    const Result full = run("--steps 30 --record /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("cannot write the record /dev/full"), std::string::npos) << full.err;
+}
+
+std::string gunzip(const std::string& path)
+{
+    std::string out;
+    gzFile f = gzopen(path.c_str(), "rb");
+    char buf[4096];
+    int n;
+    while (f && (n = gzread(f, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(n));
+    if (f)
+        gzclose(f);
+    return out;
+}
+
+void gzipTo(const std::string& path, const std::string& content)
+{
+    gzFile f = gzopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    gzwrite(f, content.data(), static_cast<unsigned>(content.size()));
+    gzclose(f);
+}
+
+// A record cut short plays on with zero words for what it lacks, as the game plays it, and the
+// runner says that it is damaged.
+TEST(ReplayRunner, ADamagedRecordPlaysOnAndIsNamedDamaged)
+{
+    vesk::test::TempDir dir;
+    const std::string args = " --every 20 --population 100";
+    const std::string whole = dir / "whole.dat";
+    ASSERT_EQ(run("--input " + kReplays + "solo.txt --steps 400 --record " + whole + args).status, 0);
+    const std::string content = gunzip(whole);
+    const trenzel::Record record = readRecordFile(whole);
+    ASSERT_EQ(record.participants.size(), 1u);
+    const std::size_t wordsAt = 32 + 4 + record.participants[0].name.size() + 4;
+    ASSERT_EQ(content.size(), wordsAt + 2 * 400);
+
+    // Without the gzip trailer: every word is there, the same game.
+    const std::string raw = vesk::test::readFile(whole);
+    vesk::test::writeFile(dir / "no-trailer.dat", raw.substr(0, raw.size() - 8));
+    // 150 of the 400 words, and the same with the others written as zero words.
+    gzipTo(dir / "short.dat", content.substr(0, wordsAt + 2 * 150));
+    std::string zeroed = content;
+    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(wordsAt + 2 * 150), zeroed.end(), '\0');
+    gzipTo(dir / "zeroed.dat", zeroed);
+
+    const Result played = run("--replay " + whole + args);
+    const Result noTrailer = run("--replay " + (dir / "no-trailer.dat") + args);
+    const Result shortRecord = run("--replay " + (dir / "short.dat") + args);
+    const Result zeroWords = run("--replay " + (dir / "zeroed.dat") + args);
+    for (const Result* r : {&played, &noTrailer, &shortRecord, &zeroWords})
+        ASSERT_EQ(r->status, 0) << r->err;
+    ASSERT_FALSE(played.lines.empty());
+    for (const std::string& line : played.lines)
+        EXPECT_NE(line.compare(0, 8, "damaged "), 0) << "a whole record: " << line;
+    ASSERT_EQ(noTrailer.lines.at(0), "damaged the gzip stream ends early, without its trailer");
+    EXPECT_EQ(std::vector<std::string>(noTrailer.lines.begin() + 1, noTrailer.lines.end()), played.lines);
+    ASSERT_EQ(shortRecord.lines.at(0), "damaged participant 0 has 150 of its 400 words");
+    EXPECT_EQ(std::vector<std::string>(shortRecord.lines.begin() + 1, shortRecord.lines.end()), zeroWords.lines);
+    EXPECT_NE(zeroWords.lines, played.lines);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // server, with no display: once with nobody to answer (the question's safe answer, No) and
 // once on a terminal where the user says yes to a package signed with the build's key, whose new
 // updater the game's start-up then puts in place.
-// Runs the real "updater", which the game waits for: TRENZEL_TEST_PROGRAMS
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -206,6 +205,45 @@ TEST_F(UpdaterProgramTest, AnEmptyListSaysSoAndStartsTheGame)
     EXPECT_EQ(runWithoutTerminal(out, err), 0);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "update: 既に最新の状態です。\n");
+    EXPECT_TRUE(gameStarted());
+}
+
+// A game running in an installation beside this one (marked, as the game marks itself) and a
+// program named like the game running elsewhere: the updater waits for neither.
+TEST_F(UpdaterProgramTest, WaitsForNoGameOfAnotherInstallation)
+{
+    const std::string other = root_ / "other/";
+    fs::create_directory(other);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        vesk::RunningLock lock(vesk::programName("trenzel"), other);
+        if (lock.isHeld() && ::write(ready[1], "y", 1) == 1)
+            ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    EXPECT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    fs::copy_file("/bin/sleep", other + "trenzel");
+    const pid_t namesake = ::fork();
+    if (namesake == 0) {
+        if (::chdir(other.c_str()) == 0)
+            ::execl((other + "trenzel").c_str(), "trenzel", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_TRUE(eventually([&] { return vesk::isRunningHere(vesk::programName("trenzel"), other); }));
+
+    page("/trenzel/r/update/", ok(""));
+    std::string out, err;
+    EXPECT_EQ(runWithoutTerminal(out, err), 0);
+    for (pid_t pid : {game, namesake}) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     EXPECT_TRUE(gameStarted());
 }
 

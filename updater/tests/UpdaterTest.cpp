@@ -36,7 +36,7 @@ struct FakeSystem : trenzel::IUpdaterSystem {
     std::string console;
     std::function<void(const std::string&)> onPrint;
 
-    bool isProcessRunning(const std::string& name) override
+    bool isRunningHere(const std::string& name) override
     {
         log.push_back("running? " + name);
         if (busy[name] > 0) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -276,6 +278,92 @@ bool isProcessRunning(const std::string& name)
     return found;
 }
 
+RunningLock::RunningLock(const std::string& program, const std::string& directory)
+{
+    const std::string path = directory + program + ".lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // Blocks only while a look by isRunningHere holds the lock for a moment.
+    while (::flock(fd_, LOCK_SH) != 0) {
+        if (errno != EINTR) {
+            release();
+            return;
+        }
+    }
+}
+
+RunningLock::~RunningLock() { release(); }
+
+RunningLock::RunningLock(RunningLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+RunningLock& RunningLock::operator=(RunningLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void RunningLock::release()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // closing the last descriptor of the open file drops the lock
+    fd_ = -1;
+}
+
+namespace {
+
+// Someone holds the shared lock when an exclusive one cannot be had; a lock taken for the look
+// is given back at once.
+bool isLockHeld(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    const bool held = rc != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+bool isProcessRunningIn(const std::string& name, const std::string& directory)
+{
+    struct stat here;
+    if (name.empty() || ::stat(directory.empty() ? "." : directory.c_str(), &here) != 0)
+        return false;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (dirent* entry = readdir(proc)) {
+        if (!isNumber(entry->d_name) || !sameName(processName(entry->d_name), name))
+            continue;
+        // Another user's process cannot be looked into and is taken for another installation's.
+        struct stat cwd;
+        const std::string link = std::string("/proc/") + entry->d_name + "/cwd";
+        if (::stat(link.c_str(), &cwd) == 0 && cwd.st_dev == here.st_dev && cwd.st_ino == here.st_ino) {
+            found = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+} // namespace
+
+bool isRunningHere(const std::string& program, const std::string& directory)
+{
+    return isLockHeld(directory + program + ".lock") || isProcessRunningIn(program, directory);
+}
+
 bool startProgram(const std::string& path)
 {
     if (path.empty())
@@ -316,6 +404,12 @@ bool askYesNo(const std::string& text, const std::string& caption)
         if (c == 'n')
             return false;
     }
+}
+
+void useEnvironmentLocale()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void sleepMilliseconds(std::uint32_t ms)

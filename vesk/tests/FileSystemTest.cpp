@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "vesk/tests/TempDir.h"
 
 namespace {
@@ -83,6 +85,102 @@ TEST(FileSystem, SameFileSeesThroughSpellings)
     EXPECT_TRUE(vesk::sameFile(t / "d/f", t / "d/../d/./f"));
     EXPECT_FALSE(vesk::sameFile(t / "d/f", t / "g"));
     EXPECT_FALSE(vesk::sameFile(t / "d/f", t / "none"));
+}
+
+// The names in a directory.
+std::vector<std::string> entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplacingFile, PutsTheNewFileInPlaceOnlyAtCommit)
+{
+    TempDir t;
+    writeFile(t / "f", "old");
+    {
+        vesk::ReplacingFile file(t / "f");
+        ASSERT_TRUE(file.isOpen());
+        ASSERT_TRUE(file.write("new bytes", 9));
+        EXPECT_EQ(readFile(t / "f"), "old");
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(readFile(t / "f"), "new bytes");
+    EXPECT_EQ(entries(t.path()), std::vector<std::string>{"f"});
+}
+
+TEST(ReplacingFile, WithoutCommitOrAfterAFailureTheOldFileStaysAndNothingIsLeft)
+{
+    TempDir t;
+    writeFile(t / "f", "old");
+    {
+        vesk::ReplacingFile file(t / "f");
+        ASSERT_TRUE(file.write("half", 4));
+    }
+    {
+        vesk::ReplacingFile file(t / "f");
+        ASSERT_TRUE(file.write("half", 4));
+        file.fail();
+        EXPECT_FALSE(file.write("more", 4));
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(readFile(t / "f"), "old");
+    EXPECT_EQ(entries(t.path()), std::vector<std::string>{"f"});
+}
+
+TEST(ReplacingFile, KeepsTheModeOfTheFileItReplaces)
+{
+    TempDir t;
+    writeFile(t / "program", "1");
+    fs::permissions(t / "program", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_TRUE(vesk::replaceFile(t / "program", std::string("2")));
+    EXPECT_EQ(fs::status(t / "program").permissions() & fs::perms::mask,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST(ReplacingFile, LeavesAFileThatMayNotBeWrittenAlone)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    TempDir t;
+    writeFile(t / "config", "old");
+    fs::permissions(t / "config", fs::perms::owner_read);
+    EXPECT_FALSE(vesk::replaceFile(t / "config", std::string("new")));
+    EXPECT_EQ(readFile(t / "config"), "old");
+}
+
+TEST(ReplacingFile, ReplacesTheFileBehindALinkAndKeepsTheLink)
+{
+    TempDir t;
+    fs::create_directory(t / "real");
+    writeFile(t / "real/config", "old");
+    fs::create_symlink(t / "real/config", t / "config");
+    ASSERT_TRUE(vesk::replaceFile(t / "config", std::string("new")));
+    EXPECT_TRUE(fs::is_symlink(t / "config"));
+    EXPECT_EQ(readFile(t / "real/config"), "new");
+}
+
+TEST(ReplacingFile, WritesADeviceInPlaceAndReportsAFullOne)
+{
+    // A device cannot be replaced by a file (and as root the rename would succeed).
+    EXPECT_TRUE(vesk::replaceFile("/dev/null", std::string("x")));
+    EXPECT_FALSE(vesk::replaceFile("/dev/full", std::string("x")));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(ReplacingFile, FailsForADirectoryOrAMissingOne)
+{
+    TempDir t;
+    fs::create_directory(t / "d");
+    EXPECT_FALSE(vesk::replaceFile(t / "d", std::string("x")));
+    EXPECT_FALSE(vesk::replaceFile(t / "missing/f", std::string("x")));
+    EXPECT_FALSE(vesk::replaceFile("", std::string("x")));
+    EXPECT_TRUE(fs::is_directory(t / "d"));
+    EXPECT_EQ(entries(t.path()), std::vector<std::string>{"d"});
 }
 
 TEST(Dir, ListsEveryEntryWithDotsAndAppendsASlash)

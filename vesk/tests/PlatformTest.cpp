@@ -146,6 +146,99 @@ TEST_F(StartedProgram, AnEndedButUnreapedProgramIsNotRunning)
     waitpid(child, nullptr, 0);
 }
 
+// Two installations side by side, in the test's temporary directory.
+class Installations : public StartedProgram {
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        fs::create_directory(dir_ / "a");
+        fs::create_directory(dir_ / "b");
+    }
+    std::string a() const { return (dir_ / "a").string() + "/"; }
+    std::string b() const { return (dir_ / "b").string() + "/"; }
+
+    // A copy of sleep named `name` in `installation`, running there for a minute.
+    pid_t startSleep(const std::string& name, const std::string& installation, const std::string& cwd)
+    {
+        const fs::path program = fs::path(installation) / name;
+        if (!fs::exists(program))
+            fs::copy_file("/bin/sleep", program);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(cwd.c_str()) == 0)
+                execl(program.c_str(), name.c_str(), "60", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        started_.push_back(pid);
+        return pid;
+    }
+    void stop(pid_t pid)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST_F(Installations, ALockMarksItsProgramInItsInstallationOnly)
+{
+    EXPECT_FALSE(vesk::isRunningHere("updater", a()));
+    {
+        vesk::RunningLock one("updater", a());
+        vesk::RunningLock two("updater", a()); // a second copy may run
+        ASSERT_TRUE(one.isHeld());
+        ASSERT_TRUE(two.isHeld());
+        EXPECT_TRUE(vesk::isRunningHere("updater", a()));
+        EXPECT_FALSE(vesk::isRunningHere("updater", b()));
+        EXPECT_FALSE(vesk::isRunningHere("trenzel", a()));
+        one.release();
+        EXPECT_TRUE(vesk::isRunningHere("updater", a()));
+    }
+    EXPECT_FALSE(vesk::isRunningHere("updater", a()));
+    EXPECT_TRUE(fs::exists(a() + "updater.lock"));
+}
+
+TEST_F(Installations, TheLockOfAProcessThatWasKilledIsGone)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vesk::RunningLock lock("trenzel", a());
+        const char held = lock.isHeld() ? 'y' : 'n';
+        if (write(ready[1], &held, 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    started_.push_back(child);
+    close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(held, 'y');
+    EXPECT_TRUE(vesk::isRunningHere("trenzel", a()));
+    stop(child);
+    EXPECT_FALSE(vesk::isRunningHere("trenzel", a()));
+}
+
+// A companion that takes no lock is found by its name and the directory it runs in.
+TEST_F(Installations, AnUnmarkedProgramCountsOnlyInTheDirectoryItRunsIn)
+{
+    const std::string name = "trzConfig" + std::to_string(getpid()) + "Qx";
+    const pid_t here = startSleep(name, a(), a());
+    EXPECT_TRUE(eventually([&] { return vesk::isRunningHere(name, a()); }));
+    EXPECT_FALSE(vesk::isRunningHere(name, b()));
+    stop(here);
+    EXPECT_FALSE(vesk::isRunningHere(name, a()));
+    // The same program started from elsewhere works on another directory.
+    const pid_t elsewhere = startSleep(name, a(), b());
+    EXPECT_TRUE(eventually([&] { return vesk::isRunningHere(name, b()); }));
+    EXPECT_FALSE(vesk::isRunningHere(name, a()));
+    stop(elsewhere);
+}
+
 TEST_F(StartedProgram, MissingProgramIsReported)
 {
     EXPECT_FALSE(vesk::startProgram((dir_ / "no-such-program").string()));

@@ -18,6 +18,7 @@
 #include "app/GamePanel.h"
 #include "app/Screens.h"
 #include "app/tests/GameMedia.h"
+#include "input/RecordFile.h"
 #include "input/ReplayRecord.h"
 #include "world/Game.h"
 

@@ -3,7 +3,7 @@
 #   tools/dev.sh play          install what is missing, build release, start the game
 #   tools/dev.sh test          install what is missing, build debug, run every test
 #   tools/dev.sh build KIND    configure and build one of: release debug asan tsan fuzz bench
-#   tools/dev.sh fuzz [SECS]   build the fuzz targets and run each for SECS seconds (default 60)
+#   tools/dev.sh fuzz [SECS]   build the fuzz targets, run each for SECS s (default 60), list runs and exec/s
 #   tools/dev.sh bench         build and run every benchmark
 #   tools/dev.sh web [PORT]    build release and run the web service on 127.0.0.1:PORT (8080)
 set -euo pipefail

@@ -36,12 +36,20 @@ function(trenzel_tests)
       else()
         add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       endif()
-      set_tests_properties(${target} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 600)
+      set(environment "SDL_AUDIODRIVER=dummy")
+      if(TRENZEL_TSAN)
+        # Mesa's software renderer hands its work to threads of its own through fences that the
+        # thread sanitizer cannot see, and reports races inside Mesa; without those threads it
+        # draws in ours, so that a report means this code.
+        list(APPEND environment "LP_NUM_THREADS=0")
+      endif()
+      set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
     endforeach()
   endforeach()
 endfunction()
 
 # trenzel_fuzzers(dir...): each <dir>/fuzz/*Fuzz.cpp is one libFuzzer program in build/fuzz/fuzz.
+# A folder with a library of its own (updater -> updatercore, tools -> headlesscore) links it too.
 function(trenzel_fuzzers)
   foreach(dir ${ARGN})
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/fuzz/*Fuzz.cpp)
@@ -49,6 +57,11 @@ function(trenzel_fuzzers)
       get_filename_component(name ${src} NAME_WE)
       add_executable(${name} ${src})
       target_link_libraries(${name} PRIVATE trenzelcore)
+      if(TARGET ${dir}core)
+        target_link_libraries(${name} PRIVATE ${dir}core)
+      elseif(dir STREQUAL "tools")
+        target_link_libraries(${name} PRIVATE headlesscore)
+      endif()
       target_link_options(${name} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     endforeach()

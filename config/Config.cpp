@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <memory>
+#include <string>
 
 #include "vesk/FileSystem.h"
 #include "vesk/platform/Platform.h"
@@ -27,9 +29,22 @@ int clampThread(int count)
 // The parsers below behave like sscanf with "key=%d", "key=%f" and "key=%[^\n]" on a C string,
 // without sscanf's undefined behaviour on out-of-range numbers (those saturate instead).
 
+// "key0", "key1", ...
+template <std::size_t N>
+std::array<std::string, N> indexedNames(const char* prefix)
+{
+    std::array<std::string, N> names;
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = prefix + std::to_string(i);
+    return names;
+}
+
 // The text after `key` and '=' when the line starts with them, else null.
 const char* afterKey(const char* line, const char* key)
 {
+    // Every line is tried against every key: the first letter turns most of them away.
+    if (line[0] != key[0])
+        return nullptr;
     std::size_t n = std::strlen(key);
     if (std::strncmp(line, key, n) != 0 || line[n] != '=')
         return nullptr;
@@ -170,6 +185,9 @@ void Config::setThread(int count)
 // Every key is tried, in the order of the file; each one that matches is applied.
 void Config::applyLine(const char* line)
 {
+    // A line without '=' names no key.
+    if (!std::strchr(line, '='))
+        return;
     const char* v = nullptr;
     int n = 0;
     auto flag = [&](const char* key, bool& target) {
@@ -220,15 +238,13 @@ void Config::applyLine(const char* line)
         effectsOff_ = n == 0;
     number("bgm_volume", bgmVolume_);
     number("se_volume", seVolume_);
-    char key[16];
-    for (int i = 0; i < keyCount; ++i) {
-        std::snprintf(key, sizeof key, "key%d", i);
-        number(key, keys_[static_cast<std::size_t>(i)]);
-    }
-    for (int i = 0; i < padCount; ++i) {
-        std::snprintf(key, sizeof key, "pad%d", i);
-        number(key, pads_[static_cast<std::size_t>(i)]);
-    }
+    // Named once, not for every line read.
+    static const auto keyNames = indexedNames<keyCount>("key");
+    static const auto padNames = indexedNames<padCount>("pad");
+    for (int i = 0; i < keyCount; ++i)
+        number(keyNames[static_cast<std::size_t>(i)].c_str(), keys_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < padCount; ++i)
+        number(padNames[static_cast<std::size_t>(i)].c_str(), pads_[static_cast<std::size_t>(i)]);
     number("controller", controller_);
     number("daxis1", daxis1_);
     number("daxis2", daxis2_);

@@ -57,22 +57,28 @@ void InputStream::load(gzFile file)
         bytes.resize(n * 2);
         const int got = gzread(file, bytes.data(), static_cast<unsigned>(bytes.size()));
         const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / 2 : 0;
-        for (std::size_t i = 0; i < whole; ++i)
-            words_.push_back(static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
+        appendLittleEndian(bytes.data(), whole);
         if (whole < n)
             return;
         left -= n;
     }
 }
 
+void InputStream::appendLittleEndian(const unsigned char* bytes, std::size_t count)
+{
+    const std::size_t at = words_.size();
+    words_.resize(at + count);
+    for (std::size_t i = 0; i < count; ++i)
+        words_[at + i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+}
+
 void InputStream::save(gzFile file)
 {
     writeInt32(file, static_cast<std::int32_t>(words_.size()));
-    std::vector<unsigned char> bytes;
-    bytes.reserve(words_.size() * 2);
-    for (std::uint16_t w : words_) {
-        bytes.push_back(static_cast<unsigned char>(w));
-        bytes.push_back(static_cast<unsigned char>(w >> 8));
+    std::vector<unsigned char> bytes(words_.size() * 2);
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        bytes[2 * i] = static_cast<unsigned char>(words_[i]);
+        bytes[2 * i + 1] = static_cast<unsigned char>(words_[i] >> 8);
     }
     for (std::size_t at = 0; at < bytes.size(); at += writePieceBytes)
         gzwrite(file, bytes.data() + at, static_cast<unsigned>(std::min(writePieceBytes, bytes.size() - at)));

@@ -23,6 +23,10 @@ public:
     void save(gzFile file) override;
 
     void append(std::uint16_t word) { words_.push_back(word); }
+    // In one piece, for the readers: `count` words from little-endian byte pairs, and `count`
+    // zero words (those a record declares but lacks, up to a million and more).
+    void appendLittleEndian(const unsigned char* bytes, std::size_t count);
+    void appendZeros(std::size_t count) { words_.resize(words_.size() + count, 0); }
     std::size_t size() const { return words_.size(); }
     // Index of the word that the next next() reads.
     std::size_t getPosition() const { return position_; }

@@ -130,14 +130,12 @@ std::size_t readWords(GzFile& file, std::int32_t count, InputStream& stream)
         bytes.assign(n * 2, 0);
         const int got = gzread(file.get(), bytes.data(), static_cast<unsigned>(bytes.size()));
         const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / 2 : 0;
-        for (std::size_t i = 0; i < whole; ++i)
-            stream.append(static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
+        stream.appendLittleEndian(bytes.data(), whole);
         ended = whole < n;
         left -= whole;
         held += whole;
     }
-    for (; left > 0; --left)
-        stream.append(0);
+    stream.appendZeros(left);
     return held;
 }
 

@@ -5,6 +5,7 @@
 
 #include "config/Config.h"
 #include "media/AudioHold.h"
+#include "media/MixLimiter.h"
 #include "world/Services.h"
 
 namespace trenzel {
@@ -17,6 +18,14 @@ constexpr int chunkFrames = 4096;
 
 // SDL's audio subsystem was started here, so closing the device stops it again.
 bool startedSubsystem = false;
+
+// Touched only by the audio thread while the device is open, and by openAudio before that.
+MixLimiter limiter;
+
+void limit(int, void* stream, int bytes, void*)
+{
+    limiter.process(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+}
 
 } // namespace
 
@@ -42,6 +51,9 @@ bool openAudio(Config& config)
         }
         return false;
     }
+    // Closing the device drops the effect again.
+    limiter.reset();
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &limit, nullptr, nullptr);
     config.setAudioAvailable(true);
     applyVolumes(config);
     return true;
@@ -67,14 +79,14 @@ void applyVolumes(const Config& config)
 {
     if (!config.audioAvailable())
         return;
-    Mix_VolumeMusic(musicVolumeOf(config));
+    Mix_VolumeMusic(musicMixVolume(musicVolumeOf(config)));
     Mix_Volume(-1, effectVolumeOf(config));
 }
 
 void setMusicVolume(int volume)
 {
     if (isAudioAvailable())
-        Mix_VolumeMusic(volume);
+        Mix_VolumeMusic(musicMixVolume(volume));
 }
 
 void setEffectVolume(int volume)
@@ -139,5 +151,15 @@ void resumeMusic()
 bool isMusicPaused() { return isAudioAvailable() && Mix_PausedMusic() != 0; }
 
 bool isMusicPlaying() { return isAudioAvailable() && Mix_PlayingMusic() != 0; }
+
+int mixInputPeak()
+{
+    if (!isAudioAvailable())
+        return 0;
+    SDL_LockAudio();
+    const int peak = limiter.inputPeak();
+    SDL_UnlockAudio();
+    return peak;
+}
 
 } // namespace trenzel

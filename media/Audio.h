@@ -37,7 +37,8 @@ bool openAudio(Config& config);
 void closeAudio(Config& config);
 
 // Music: 0 with "bgm" off, else "bgm_volume". Effects, on all channels at once: 0 with "se"
-// off, else "se_volume". The mixer's scale is 0 to 128.
+// off, else "se_volume". The scale is the mixer's, 0 to 128; the music goes into the mix at a
+// quarter of it and the limiter at the end of the mix gives that back (media/MixLimiter.h).
 void applyVolumes(const Config& config);
 int musicVolumeOf(const Config& config);
 int effectVolumeOf(const Config& config);
@@ -58,5 +59,8 @@ void pauseMusic();
 void resumeMusic();
 bool isMusicPaused();
 bool isMusicPlaying();
+// The loudest sample that reached the limiter since the device opened (32767 or more: the mix
+// clipped before it); 0 without a device.
+int mixInputPeak();
 
 } // namespace trenzel

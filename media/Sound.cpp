@@ -5,6 +5,7 @@
 
 #include "media/Audio.h"
 #include "media/AudioHold.h"
+#include "media/MixLimiter.h"
 
 namespace trenzel {
 
@@ -24,6 +25,8 @@ bool Sound::load(const std::string& path)
     }
     if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb"))
         chunk_ = Mix_LoadWAV_RW(file, 1); // the mixer closes the file
+    if (chunk_)
+        Mix_VolumeChunk(chunk_, mixInputVolume);
     return chunk_ != nullptr;
 }
 

@@ -3,12 +3,13 @@
 #   tools/dev.sh play          install what is missing, build release, start the game
 #   tools/dev.sh test          install what is missing, build debug, run every test
 #   tools/dev.sh build KIND    configure and build one of: release debug asan tsan fuzz bench
-#   tools/dev.sh fuzz [SECS]   build the fuzz targets and run each for SECS seconds (default 60)
+#   tools/dev.sh fuzz [SECS]   build the fuzz targets, run each for SECS s (default 60), list runs and exec/s
 #   tools/dev.sh bench         build and run every benchmark
 #   tools/dev.sh web [PORT]    build release and run the web service on 127.0.0.1:PORT (8080)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# TRENZEL_JOBS caps the build's parallel jobs (other builds may share the machine).
+jobs=${TRENZEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build() {
   local kind=$1 dir="$root/build/$1" args=()
@@ -43,13 +44,26 @@ case $cmd in
     "$root/tools/install-deps.sh"
     build fuzz
     secs=${2:-60}
+    summary=()
     for f in "$root"/build/fuzz/fuzz/*; do
       [ -x "$f" ] || continue
       name=$(basename "$f")
-      mkdir -p "$root/build/fuzz/corpus/$name"
+      mkdir -p "$root/build/fuzz/corpus/$name" "$root/build/fuzz/artifacts"
       echo "== $name for ${secs}s"
-      "$f" -max_total_time="$secs" -print_final_stats=1 "$root/build/fuzz/corpus/$name" 2>&1 | tail -n 12
-    done ;;
+      log=$(mktemp)
+      status=0
+      "$f" -max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/$name-" \
+        "$root/build/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+      tail -n 12 "$log"
+      # libFuzzer's final stats: executed units and their average rate.
+      runs=$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$log")
+      rate=$(awk '/^stat::average_exec_per_sec:/ { print $2 }' "$log")
+      summary+=("$(printf '%-22s %12s runs %9s exec/s%s' "$name" "${runs:-?}" "${rate:-?}" \
+                 "$([ $status -eq 0 ] || echo "  FAILED ($status): $log")")")
+      [ $status -eq 0 ] && rm -f "$log"
+    done
+    echo "== executions in ${secs}s per target"
+    printf '%s\n' "${summary[@]}" ;;
   bench)
     "$root/tools/install-deps.sh"
     build bench

@@ -1,48 +1,38 @@
 // Any bytes as "config": loading never fails, and what a load writes back loads and writes
-// back unchanged.
+// back unchanged. The file lives on tmpfs: on disk, the writes kept this below a thousand runs
+// a second.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "config/Config.h"
+#include "vesk/fuzz/FuzzFiles.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string& configPath()
-{
-    static const std::string path = [] {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-configfuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern + "/config";
-    }();
-    return path;
-}
-
 std::string readBack(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char block[4096];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+            bytes.append(block, n);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string& path = configPath();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const std::string path = vesk::fuzz::scratchDirectory() + "/config";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
     }
     trenzel::Config first(path);
     first.load();

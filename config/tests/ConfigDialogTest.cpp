@@ -403,7 +403,7 @@ void appendPlayed(Samples& out, const Samples& data, long from, long frames, int
     const long length = frameCount(data);
     for (long i = 0; i < frames; ++i)
         for (int c = 0; c < 2; ++c)
-            out.push_back(static_cast<std::int16_t>(data[2 * ((from + i) % length) + c] * volume / 128));
+            out.push_back(musicSample(data[2 * ((from + i) % length) + c], volume));
 }
 
 class ConfigDialogSound : public ConfigDialogTest {
@@ -448,7 +448,7 @@ TEST_F(ConfigDialogSound, MusicOffIsSilentAndOnPlaysAtTheKeptVolume)
     Samples model(2 * (t1 - t0), 0);
     appendPlayed(model, data, t1 - t0, t2 - t1, 64);
     appendPlayed(model, data, t2 - t0, 2 * chunkFrames, 80);
-    EXPECT_TRUE(matchesModel(out, model));
+    EXPECT_TRUE(matchesModel(out, limited(model)));
 }
 
 TEST_F(ConfigDialogSound, EffectsSwitchedOnLaterAreHeardAtTheEffectVolume)

@@ -143,6 +143,19 @@ protected:
         for (int i = 0; i < n; ++i)
             game_->step();
     }
+    // Steps until the object has left the game, at most `limit` times, and answers whether it
+    // left destroyed; `taken` is how many steps that was. The object is read in the step it
+    // left, since the game deletes it only in the next.
+    bool destroyedWhenGone(GameObject* object, int limit, int& taken)
+    {
+        const unsigned id = object->getId();
+        for (taken = 1; taken <= limit; ++taken) {
+            game_->step();
+            if (!game_->findObject(id))
+                return object->isDestroyed();
+        }
+        return false;
+    }
     ChargeShip* ship(int i = 0) { return static_cast<ChargeShip*>(game_->getPlayer(i)); }
     IMessageServer& send() { return *getMessageServer(); }
 

@@ -181,8 +181,9 @@ TEST_F(EnemyTest, PartIsDestroyedWithItsParentAndLeavesDebris)
     part->setParent(holder);
     step();
     send().sendDestroy(nullptr, holder, DestroyMessage::QUIET);
-    step(2);
-    EXPECT_TRUE(part->isDestroyed());
+    int taken = 0;
+    EXPECT_TRUE(destroyedWhenGone(part, 2, taken));
+    step(2 - taken);
     EXPECT_EQ(countOf<Fraction>(), 21);
 }
 

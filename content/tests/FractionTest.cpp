@@ -102,8 +102,9 @@ TEST_P(FastImpactTest, BreaksOnFirstContactDealingTheModesDamage)
     ASSERT_TRUE(f->isFast());
     EXPECT_EQ(f->getOwner(), c.launchedByShip ? ship() : nullptr);
     touch(target, f, vesk::vector4(-1, 0, 0, 0));
-    step(2);
-    EXPECT_TRUE(f->isDestroyed());
+    int taken = 0;
+    EXPECT_TRUE(destroyedWhenGone(f, 2, taken));
+    step(2 - taken);
     EXPECT_FLOAT_EQ(target->getLife(), 100 - c.damage);
     EXPECT_EQ(game_->getCombo(), c.launchedByShip ? 1 : 0);
     // The cube is credited to its owner.
@@ -238,8 +239,9 @@ TEST_F(FractionTest, FlungPieceStrikesABlockThroughTheCollisionPhase)
     Fraction* f = pieceAt(vesk::vector4(0, 0, 0, 1));
     step();
     send().sendAccel(ship(), f, vesk::vector4(10, 0, 0, 0));
-    step(12);
-    EXPECT_TRUE(f->isDestroyed());
+    int taken = 0;
+    EXPECT_TRUE(destroyedWhenGone(f, 12, taken));
+    step(12 - taken);
     EXPECT_FLOAT_EQ(target->getLife(), 100 - 2.7f);
     EXPECT_EQ(game_->getCombo(), 1);
 }

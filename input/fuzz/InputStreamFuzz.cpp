@@ -4,28 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <unistd.h>
 #include <zlib.h>
 
 #include "input/InputStream.h"
+#include "vesk/fuzz/FuzzFiles.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string& dir()
-{
-    static const std::string path = [] {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-streamfuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    return path;
-}
 
 void load(trenzel::InputStream& s, const std::string& path)
 {
@@ -40,9 +27,10 @@ void load(trenzel::InputStream& s, const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string in = dir() + "/in.gz";
-    const std::string out = dir() + "/out.gz";
-    gzFile f = gzopen(in.c_str(), "wb");
+    // On tmpfs: on disk, the file writes held this to a few thousand runs a second.
+    static const std::string in = vesk::fuzz::scratchDirectory() + "/in.gz";
+    static const std::string out = vesk::fuzz::scratchDirectory() + "/out.gz";
+    gzFile f = gzopen(in.c_str(), "wb1");
     if (!f)
         std::abort();
     if (size > 0)
@@ -54,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.size() * 2 > (size >= 4 ? size - 4 : 0) || first.getPosition() != 0)
         std::abort();
 
-    f = gzopen(out.c_str(), "wb");
+    f = gzopen(out.c_str(), "wb1");
     first.save(f);
     gzclose(f);
     trenzel::InputStream second;

@@ -1,46 +1,49 @@
 // Any bytes as a record file, once gzip-compressed and once as they are (records are downloaded
 // from the ranking): reading either loads within the record's bounds or raises one of the two
 // texts, the summary agrees with the loader on the header, and what loaded writes and reads back
-// the same.
+// the same. The input is read from a memory file and written back on tmpfs.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include "input/RecordFile.h"
+#include "vesk/fuzz/FuzzFiles.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 using namespace trenzel;
 
-const std::string& dir()
+// One gzip member of the bytes, as gzwrite would make it.
+std::string gzipped(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = [] {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-recordfuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    return path;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::abort();
+    std::string out(deflateBound(&z, static_cast<uLong>(size)) + 32, '\0');
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        std::abort();
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }
 
-void check(const std::string& fileName)
+void check(const vesk::fuzz::MemoryFile& file)
 {
-    const std::string path = dir() + "/" + fileName;
-    const std::optional<RecordSummary> summary = readRecordSummary(dir(), fileName);
+    const std::optional<RecordSummary> summary = readRecordSummary(file.directory(), file.name());
     Record record;
     try {
-        record = readRecordFile(path);
+        record = readRecordFile(file.path());
     } catch (const std::runtime_error& e) {
         if (std::strcmp(e.what(), recordFormatError) != 0 && std::strcmp(e.what(), recordOpenError) != 0)
             std::abort();
@@ -60,10 +63,18 @@ void check(const std::string& fileName)
                     summary->participantCount != static_cast<int>(record.participants.size())))
         std::abort();
 
+    // The round trip for records of up to a few of the reader's 16384-word pieces: a short
+    // input may declare over a million words (that the reader fills with zero words), and
+    // writing and reading those back took most of the time and tells nothing more.
+    std::size_t words = 0;
+    for (const auto& p : record.participants)
+        words += p.stream->size();
+    if (words > 50000)
+        return;
     std::vector<RecordedPlayer> players;
     for (const auto& p : record.participants)
         players.push_back({p.name, p.stream.get()});
-    const std::string again = dir() + "/again.dat";
+    static const std::string again = vesk::fuzz::scratchDirectory() + "/again.dat";
     if (!writeRecordFile(again, h, players))
         std::abort();
     const Record back = readRecordFile(again);
@@ -80,20 +91,10 @@ void check(const std::string& fileName)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    gzFile f = gzopen((dir() + "/in.dat").c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0)
-        gzwrite(f, data, static_cast<unsigned>(size));
-    gzclose(f);
-    check("in.dat");
-
-    FILE* raw = std::fopen((dir() + "/raw.dat").c_str(), "wb");
-    if (!raw)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, raw);
-    std::fclose(raw);
-    check("raw.dat");
+    static vesk::fuzz::MemoryFile file;
+    file.assign(gzipped(data, size));
+    check(file);
+    file.assign(data, size);
+    check(file);
     return 0;
 }

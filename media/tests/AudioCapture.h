@@ -6,7 +6,8 @@
 //
 // A mixer model rebuilds the output SDL_mixer must give for a list of effect starts (each start
 // cuts the previous sound of its channel, channels are added in order with clipping, a sample is
-// scaled by volume / 128 as SDL_MixAudio does), so a capture can be compared sample by sample.
+// scaled by volume / 128 as SDL_MixAudio does, with the channel's volume times the chunk's), and
+// the game's limiter at the end of the mix, so a capture can be compared sample by sample.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -24,6 +25,7 @@
 
 #include "config/Config.h"
 #include "media/Audio.h"
+#include "media/MixLimiter.h"
 #include "world/Services.h"
 
 namespace trenzel::test {
@@ -137,17 +139,32 @@ inline int peak(const Samples& s, long from, long to)
 
 // --- The mixer model -------------------------------------------------------------------------
 
+// What the limiter at the end of the mix makes of the mixer's sum: a fresh one, as after opening
+// the device. The models start where the capture's first sound does, after silence, which leaves
+// the device's limiter without any state either.
+inline Samples limited(Samples mix)
+{
+    MixLimiter limiter;
+    limiter.process(mix.data(), mix.size() / 2);
+    return mix;
+}
+
+// A sample of a music piece as the mixer scales it for the music volume setting.
+inline std::int16_t musicSample(std::int16_t value, int volume)
+{
+    return static_cast<std::int16_t>(value * musicMixVolume(volume) / 128);
+}
+
 struct Start {
     int channel;
     long frame;
     const Mix_Chunk* chunk;
-    int volume; // the channel's volume, 0 to 128
+    int volume; // the channel's volume, 0 to 128; every chunk's is mixInputVolume
 };
 
 inline Samples mixModel(std::vector<Start> starts, long frames)
 {
     std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.frame < b.frame; });
-    Samples out(2 * frames, 0);
     std::vector<int> mixed(2 * frames, 0);
     for (int channel = 0; channel < SoundChannel::count; ++channel) {
         std::vector<Start> mine;
@@ -157,19 +174,19 @@ inline Samples mixModel(std::vector<Start> starts, long frames)
         for (std::size_t k = 0; k < mine.size(); ++k) {
             const Start& s = mine[k];
             const auto* data = reinterpret_cast<const std::int16_t*>(s.chunk->abuf);
+            const int volume = s.volume * mixInputVolume / 128;
             long length = static_cast<long>(s.chunk->alen / 4);
             long end = std::min(frames, s.frame + length);
             if (k + 1 < mine.size())
                 end = std::min(end, mine[k + 1].frame);
             for (long f = s.frame; f < end; ++f)
                 for (int c = 0; c < 2; ++c) {
-                    int v = mixed[2 * f + c] + data[2 * (f - s.frame) + c] * s.volume / 128;
+                    int v = mixed[2 * f + c] + data[2 * (f - s.frame) + c] * volume / 128;
                     mixed[2 * f + c] = std::clamp(v, -32768, 32767);
                 }
         }
     }
-    std::copy(mixed.begin(), mixed.end(), out.begin());
-    return out;
+    return limited(Samples(mixed.begin(), mixed.end()));
 }
 
 // The capture with the silence the driver wrote before the mixer ran cut off: it starts where

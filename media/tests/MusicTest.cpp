@@ -39,7 +39,7 @@ void appendPlayed(Samples& out, const Samples& data, long from, long frames, int
     const long length = frameCount(data);
     for (long i = 0; i < frames; ++i)
         for (int c = 0; c < 2; ++c)
-            out.push_back(static_cast<std::int16_t>(data[2 * ((from + i) % length) + c] * volume / 128));
+            out.push_back(musicSample(data[2 * ((from + i) % length) + c], volume));
 }
 
 void appendSilence(Samples& out, long frames) { out.insert(out.end(), 2 * frames, 0); }
@@ -97,7 +97,7 @@ TEST_F(MusicOutput, LoopsForeverWithoutAGap)
 
     Samples model;
     appendPlayed(model, data, 0, 10 * chunkFrames, 96); // two full rounds and more
-    EXPECT_TRUE(matchesModel(out, model));
+    EXPECT_TRUE(matchesModel(out, limited(model)));
 }
 
 TEST_F(MusicOutput, PauseHoldsThePieceAndResumeGoesOnWhereItStopped)
@@ -118,7 +118,7 @@ TEST_F(MusicOutput, PauseHoldsThePieceAndResumeGoesOnWhereItStopped)
     appendPlayed(model, data, 0, t1 - t0, 96);
     appendSilence(model, t2 - t1);
     appendPlayed(model, data, t1 - t0, 3 * chunkFrames, 96);
-    EXPECT_TRUE(matchesModel(out, model));
+    EXPECT_TRUE(matchesModel(out, limited(model)));
 }
 
 TEST_F(MusicOutput, AFadeOutLowersThePieceChunkByChunkThenStopsIt)
@@ -196,7 +196,7 @@ TEST_F(MusicOutput, DroppingALoadedPieceStopsWhateverPlays)
     Samples model;
     appendPlayed(model, second, 0, t1 - t0, 96);
     appendSilence(model, 3 * chunkFrames);
-    EXPECT_TRUE(matchesModel(out, model));
+    EXPECT_TRUE(matchesModel(out, limited(model)));
 }
 
 TEST_F(MusicOutput, FollowsTheMusicVolume)
@@ -215,7 +215,7 @@ TEST_F(MusicOutput, FollowsTheMusicVolume)
     Samples model;
     appendPlayed(model, data, 0, t1 - t0, 40);
     appendSilence(model, 2 * chunkFrames);
-    EXPECT_TRUE(matchesModel(out, model));
+    EXPECT_TRUE(matchesModel(out, limited(model)));
 }
 
 TEST_F(MusicOutput, APieceThatDoesNotLoadPlaysNothing)

@@ -5,6 +5,7 @@
 #include "media/Audio.h"
 #include "media/FrameSoundGate.h"
 #include "media/HeadlessResource.h"
+#include "media/MixLimiter.h"
 #include "media/Music.h"
 #include "media/ResourceTable.h"
 #include "media/Sound.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,10 +168,50 @@ TEST_F(SoundOutput, SeOffStartsEffectsSilentlyAndSwitchingItOnMakesLaterOnesAudi
     EXPECT_TRUE(matchesModel(out, model));
 }
 
+// The busiest moment there can be: the loudest effect on every channel at once over the loudest
+// music, everything at full volume, more than even the mix's headroom holds (the mixer clips
+// inside). The limiter still keeps the output below full scale, and loud.
+TEST_F(SoundOutput, EveryChannelOverTheMusicAtFullVolumeStaysBelowFullScale)
+{
+    const char* loudest[SoundChannel::count] = {"explosion1.wav", "explosion2.wav", "explosion4.wav",
+                                                "explosion5.wav", "explosion6.wav", "lock.wav",
+                                                "charge3.wav", "warning.wav"};
+    std::vector<vesk::Ref<Sound>> sounds;
+    long longest = 0;
+    for (const char* name : loudest) {
+        sounds.push_back(load(name));
+        longest = std::max(longest, lengthOf(*sounds.back()));
+    }
+    vesk::Ref<Music> music(new Music);
+    ASSERT_TRUE(music->load(std::string(TRENZEL_BINARY_DIR) + "/bin/resource/boss.ogg")) << Mix_GetError();
+    setMusicVolume(128);
+    setEffectVolume(128);
+    audio_->between([&] { EXPECT_TRUE(music->play(musicLoops)); });
+    audio_->wait(2 * chunkFrames);
+    // Twice, the second time over the tails of the first.
+    for (int round = 0; round < 2; ++round) {
+        audio_->between([&] {
+            for (int channel = 0; channel < SoundChannel::count; ++channel)
+                EXPECT_TRUE(sounds[channel]->play(channel, effectLoops));
+        });
+        audio_->wait(chunkFrames);
+    }
+    audio_->wait(longest + chunkFrames);
+    Samples out = audio_->finish();
+
+    const long start = firstSound(out);
+    ASSERT_GE(start, 0);
+    const int outPeak = peak(out, start, frameCount(out));
+    EXPECT_LE(outPeak, std::lround(MixLimiter::ceiling * 32767));
+    EXPECT_LT(outPeak, 32767);
+    EXPECT_GT(outPeak, 0.8 * MixLimiter::ceiling * 32767) << "limited, not muted";
+}
+
 struct VolumeCase {
     bool musicOff, effectsOff;
     int bgmVolume, seVolume;
     int music, effects;
+    int mixerMusic; // the music goes into the mix at a quarter; the limiter gives it back
 };
 
 class AudioVolumes : public testing::TestWithParam<VolumeCase> {};
@@ -187,7 +230,7 @@ TEST_P(AudioVolumes, FollowTheSwitchesAndTheVolumeSettings)
     {
         DiskAudio audio(config, dir / "out.raw");
         ASSERT_TRUE(audio.opened());
-        EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.mixerMusic);
         for (int channel = 0; channel < SoundChannel::count; ++channel)
             EXPECT_EQ(Mix_Volume(channel, -1), c.effects) << channel;
     }
@@ -195,10 +238,11 @@ TEST_P(AudioVolumes, FollowTheSwitchesAndTheVolumeSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AudioVolumes,
-                         testing::Values(VolumeCase{false, false, 96, 96, 96, 96},
-                                         VolumeCase{true, false, 96, 40, 0, 40},
-                                         VolumeCase{false, true, 128, 112, 128, 0},
-                                         VolumeCase{true, true, 16, 16, 0, 0}));
+                         testing::Values(VolumeCase{false, false, 96, 96, 96, 96, 24},
+                                         VolumeCase{true, false, 96, 40, 0, 40, 0},
+                                         VolumeCase{false, true, 128, 112, 128, 0, 32},
+                                         VolumeCase{false, false, 50, 16, 50, 16, 13},
+                                         VolumeCase{true, true, 16, 16, 0, 0, 0}));
 
 // Without a device every call is a no-op and every play answers false.
 TEST(NoAudioDevice, EverythingIsSilentAndNothingFails)

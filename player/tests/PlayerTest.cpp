@@ -166,10 +166,12 @@ TEST_F(ShipTest, LockOnTakesTheNearestFreeEnemyFirstAndNothingBeyond1200)
     EXPECT_FALSE(s->getLocks().count(beyond->getId()));
     EXPECT_FALSE(s->getLocks().count(off->getId()));
 
-    // A lock whose target dies goes with its marker.
+    // A lock whose target dies goes with its marker. The target is deleted a step after its
+    // kill, so its id is read before.
+    const unsigned midId = mid->getId();
     send().sendKill(nullptr, mid);
     steps(2, {lock});
-    EXPECT_FALSE(s->getLocks().count(mid->getId()));
+    EXPECT_FALSE(s->getLocks().count(midId));
     EXPECT_EQ(s->getLocks().size(), 2u);
 }
 

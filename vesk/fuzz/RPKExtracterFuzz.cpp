@@ -9,6 +9,7 @@
 #include "vesk/FileSystem.h"
 #include "vesk/RPKExtracter.h"
 #include "vesk/bstream.h"
+#include "vesk/fuzz/FuzzFiles.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ void removeTree(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string scratch = "/tmp/rpkfuzz-XXXXXX";
+    // Below a tmpfs directory: on disk, making and removing the tree held this to a few
+    // thousand runs a second.
+    std::string scratch = vesk::fuzz::scratchDirectory() + "/rpk-XXXXXX";
     if (!::mkdtemp(&scratch[0]))
         std::abort();
     // Three levels down, so that an escape of up to three ".." shows as a stray entry.

@@ -340,11 +340,16 @@ TEST_F(MessageServerTest, SendersUseThePoolsOfNowAfterAResetOrANewServer)
     auto send = [&] { server_->sendDamage(nullptr, &to, 1, nullptr); };
     server_->addThread(worker.id());
     EXPECT_EQ(worker.run(send), "");
+    EXPECT_EQ(to.getMessages().size(), 1u);
+    // The message lives in the worker's pool, which the reset releases: handled before it, as
+    // the game handles every message before its pools are rewound.
+    to.processMessages();
     server_->reset(); // forgets the worker
     EXPECT_EQ(worker.run(send), "MessagePool::create()");
+    EXPECT_TRUE(to.getMessages().empty());
     server_->addThread(worker.id());
     EXPECT_EQ(worker.run(send), "");
-    EXPECT_EQ(to.getMessages().size(), 2u);
+    EXPECT_EQ(to.getMessages().size(), 1u);
     to.processMessages();
 }
 

@@ -83,8 +83,10 @@ void App::start()
     installScreenControl(true);
     installReplayRecords(true);
     setDialogOpener(DialogSlot::Config,
-                    [this](sgui::Window* parent) -> sgui::Window* { return openConfigDialog(parent, *config_); });
-    installStartDialog(true);
+                    [this](sgui::Window* parent) -> sgui::Window* {
+                        return openConfigDialog(parent, *config_, [](const Config& c) { applyVolumes(c); });
+                    });
+    setDialogOpener(DialogSlot::Start, [](sgui::Window* parent) -> sgui::Window* { return openStartDialog(parent); });
     installServerList(true);
 
     // Windows made from here on take it.
@@ -106,7 +108,7 @@ void App::shutDown(bool save)
     dropInputServerAndClient();
     installReplayRecords(false);
     setDialogOpener(DialogSlot::Config, nullptr);
-    installStartDialog(false);
+    setDialogOpener(DialogSlot::Start, nullptr);
     installServerList(false);
     installScreenControl(false);
     Services::setGameHooks(nullptr);

@@ -3,7 +3,7 @@
 // (into a game, back to the title, or out of the program).
 
 #include "sgui/Window.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace trenzel {
 

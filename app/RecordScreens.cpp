@@ -1,7 +1,7 @@
 #include "app/RecordScreens.h"
 
 #include "app/Screens.h"
-#include "input/RecordDialog.h"
+#include "online/RecordDialog.h"
 #include "input/ReplayRecord.h"
 
 namespace trenzel {

@@ -13,7 +13,7 @@
 
 #include "input/InputClientReplay.h"
 #include "vesk/Object.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace trenzel {
 

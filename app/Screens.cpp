@@ -14,6 +14,7 @@
 #include "sgui/App.h"
 #include "sgui/MessageDialog.h"
 #include "sgui/View.h"
+#include "world/IGame.h"
 #include "world/Game.h"
 
 namespace trenzel {
@@ -90,6 +91,16 @@ public:
     void closePause() override { trenzel::closePause(); }
     void fadeToTitle() override { trenzel::fadeToTitle(); }
     void startGame(const GameSettings& settings) override { trenzel::startGame(settings); }
+    int gameFrame() override
+    {
+        IGame* game = getCurrentGame();
+        return game ? game->getFrame() : 0;
+    }
+    bool gamePaused() override
+    {
+        IGame* game = getCurrentGame();
+        return game && game->isPaused();
+    }
 };
 
 Control control;

@@ -56,12 +56,15 @@ Selecter::Selecter(sgui::Window* parent)
     subscribe(sgui::EVENT_DESTROY);
     subscribe(sgui::EVENT_EDIT_RETURN);
     currentSelecter = this;
+    sgui::setMenuCursor(this);
 }
 
 Selecter::~Selecter()
 {
     if (currentSelecter == this)
         currentSelecter = nullptr;
+    if (sgui::getMenuCursor() == this)
+        sgui::setMenuCursor(nullptr);
 }
 
 Selecter* Selecter::instance() { return currentSelecter; }

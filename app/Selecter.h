@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sgui/MenuCursor.h"
 #include "sgui/Window.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace trenzel {
 // It never uses a window it has not just found in the tree: windows are deleted before the
 // toolkit reports their destruction, so every stored pointer is checked against the live tree
 // first.
-class Selecter : public sgui::Window {
+class Selecter : public sgui::Window, public sgui::IMenuCursor {
 public:
     // Input bits (keyboard and joystick OR-ed), as the input words have them.
     using InputSource = std::function<std::uint16_t()>;
@@ -42,12 +43,12 @@ public:
 
     // Finds the front-most panel and its candidates now; selects the first candidate when
     // nothing is selected.
-    void rescan();
+    void rescan() override;
     // Rescans at the start of the next update.
-    void requestRescan() { rescanPending_ = true; }
-    sgui::Window* getSelected() const { return selected_; }
+    void requestRescan() override { rescanPending_ = true; }
+    sgui::Window* getSelected() const override { return selected_; }
     // None clears the selection.
-    void setSelected(sgui::Window* window) { selected_ = window; }
+    void setSelected(sgui::Window* window) override { selected_ = window; }
     sgui::Window* getCurrentPanel() const { return currentPanel_; }
     // In the order found, and sorted by the centres' x and y.
     const std::vector<sgui::Window*>& getCandidates() const { return candidates_; }

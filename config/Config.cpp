@@ -323,4 +323,12 @@ void Config::save()
     vesk::replaceFile(path_, f);
 }
 
+namespace {
+Config* current = nullptr;
+} // namespace
+
+Config* currentConfig() { return current; }
+
+void setCurrentConfig(Config* config) { current = config; }
+
 } // namespace trenzel

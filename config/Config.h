@@ -165,4 +165,9 @@ private:
     bool audioAvailable_ = false;
 };
 
+// The settings of this process: the application's, or the ones a tool or test put in; null
+// until set. The owner keeps them alive while they are set. Main thread only.
+Config* currentConfig();
+void setCurrentConfig(Config* config);
+
 } // namespace trenzel

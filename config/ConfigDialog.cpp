@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "config/Config.h"
-#include "media/Audio.h"
 #include "sgui/Button.h"
 #include "sgui/Edit.h"
 #include "sgui/EditEvent.h"
@@ -153,10 +152,10 @@ const std::vector<std::pair<int, int>>& ConfigDialog::resolutions()
     return sizes;
 }
 
-ConfigDialog::ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe probe)
+ConfigDialog::ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe probe, VolumeApplier volumes)
     : Dialog(parent, sgui::Point(30, 30), sgui::Point(360, 270), L"config", dialogId,
              sgui::DIALOG_MOVABLE | sgui::DIALOG_CLOSE_BUTTON),
-      config_(config), probe_(std::move(probe))
+      config_(config), probe_(std::move(probe)), volumes_(std::move(volumes))
 {
     if (openOne)
         throw std::runtime_error("ConfigDialog::ConfigDialog()");
@@ -206,15 +205,15 @@ ConfigDialog::ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe
 
     // The volume of a stream that is switched on follows its setting at once.
     const float bgmY = 216;
-    addToggle(Point(leftX, bgmY + 1), volumeToggleWidth, L"BGM", bgmId, !c.musicOff(), nullptr, [&c](bool on) {
+    addToggle(Point(leftX, bgmY + 1), volumeToggleWidth, L"BGM", bgmId, !c.musicOff(), nullptr, [this, &c](bool on) {
         c.setMusicOff(!on);
-        setMusicVolume(musicVolumeOf(c));
+        applyVolumes();
     });
     bgmValue_ = addStepper(90, bgmY, bgmDownId, bgmUpId, nullptr);
     const float seY = 240;
-    addToggle(Point(leftX, seY + 1), volumeToggleWidth, L"SE", seId, !c.effectsOff(), nullptr, [&c](bool on) {
+    addToggle(Point(leftX, seY + 1), volumeToggleWidth, L"SE", seId, !c.effectsOff(), nullptr, [this, &c](bool on) {
         c.setEffectsOff(!on);
-        setEffectVolume(effectVolumeOf(c));
+        applyVolumes();
     });
     seValue_ = addStepper(90, seY, seDownId, seUpId, nullptr);
     showValues();
@@ -363,12 +362,12 @@ bool ConfigDialog::stepped(int id)
     case bgmDownId:
         config_.setBgmVolume(
             std::clamp(config_.bgmVolume() + (id == bgmUpId ? volumeStep : -volumeStep), 0, maxVolume));
-        setMusicVolume(musicVolumeOf(config_));
+        applyVolumes();
         break;
     case seUpId:
     case seDownId:
         config_.setSeVolume(std::clamp(config_.seVolume() + (id == seUpId ? volumeStep : -volumeStep), 0, maxVolume));
-        setEffectVolume(effectVolumeOf(config_));
+        applyVolumes();
         break;
     default:
         return false;
@@ -405,11 +404,17 @@ DisplayCapabilities ConfigDialog::capabilities() const
     return probe_ ? probe_() : queryDisplayCapabilities();
 }
 
-ConfigDialog* openConfigDialog(sgui::Window* parent, Config& config)
+void ConfigDialog::applyVolumes()
+{
+    if (volumes_)
+        volumes_(config_);
+}
+
+ConfigDialog* openConfigDialog(sgui::Window* parent, Config& config, VolumeApplier volumes)
 {
     if (ConfigDialog* open = ConfigDialog::getOpen())
         return open;
-    return new ConfigDialog(parent, config);
+    return new ConfigDialog(parent, config, {}, std::move(volumes));
 }
 
 } // namespace trenzel

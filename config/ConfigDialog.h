@@ -28,6 +28,9 @@ struct DisplayCapabilities {
     int bitsPerPixel = 0;               // of the video surface
 };
 using CapabilityProbe = std::function<DisplayCapabilities()>;
+// Makes the mixer follow the settings' volumes at once (the application's audio; none in tests
+// without sound).
+using VolumeApplier = std::function<void(const Config&)>;
 // The current GL context and SDL's video surface (GLEW must be initialised).
 DisplayCapabilities queryDisplayCapabilities();
 
@@ -69,7 +72,7 @@ public:
     // Controls start as the settings are. Without a probe the capabilities come from GL when an
     // option is switched on. A second dialog while one is open raises std::runtime_error
     // "ConfigDialog::ConfigDialog()".
-    ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe probe = {});
+    ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe probe = {}, VolumeApplier volumes = {});
     ~ConfigDialog() override;
 
     bool handleEvent(sgui::Event* event) override;
@@ -87,6 +90,7 @@ public:
     sgui::Label* getSeLabel() const { return seValue_; }
 
 private:
+    void applyVolumes();
     struct Toggle {
         sgui::ToggleButton* button;
         std::function<void(bool on)> set;
@@ -108,6 +112,7 @@ private:
 
     Config& config_;
     CapabilityProbe probe_;
+    VolumeApplier volumes_;
     std::vector<Toggle> toggles_;
     sgui::List* resolutionList_ = nullptr;
     sgui::Edit* nameEdit_ = nullptr;
@@ -119,6 +124,6 @@ private:
 
 // The title's "config" button and F10, and the pause and continue screens' "config": opens the
 // dialog on the parent unless one is open. Answers the open dialog.
-ConfigDialog* openConfigDialog(sgui::Window* parent, Config& config);
+ConfigDialog* openConfigDialog(sgui::Window* parent, Config& config, VolumeApplier volumes = {});
 
 } // namespace trenzel

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "content/Breakable.h"
+#include "world/Breakable.h"
 #include "world/Box.h"
 #include "world/HaveBoxBound.h"
 #include "world/HaveBoxCollision.h"

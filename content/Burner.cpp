@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "vesk/Texture.h"
 #include "world/IGame.h"
 #include "world/ObjectDraw.h"

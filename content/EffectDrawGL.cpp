@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/DamageFlash.h"
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "content/Fraction.h"
 #include "content/Impact.h"
 #include "content/ScreenText.h"

@@ -6,6 +6,7 @@
 #include "vesk/Box.h"
 #include "vesk/matrix44.h"
 #include "vesk/vector4.h"
+#include "world/NearestPlayer.h"
 
 namespace trenzel {
 
@@ -25,10 +26,6 @@ int currentMode();
 int debrisCountFor(float volume, int mode);
 int explosionCountFor(float volume);
 
-// The live ship nearest to p (ties keep the lower slot), or null.
-IPlayer* nearestPlayer(const vesk::vector4& p);
-// That ship's position, or slot 0's last position when no ship lives.
-vesk::vector4 nearestPlayerPosition(const vesk::vector4& p);
 // Every live ship invulnerable for the given frames.
 void allPlayersInvincible(int frames);
 // Destroy without debris to every object with the enemy bit.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "media/Audio.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "content/Effects.h"
 #include "content/EnemyOperations.h"
 #include "vesk/Camera.h"

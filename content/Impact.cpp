@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "media/Audio.h"
 #include "content/Effects.h"
 #include "render/FrameDistortion.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "media/Audio.h"
 #include "content/EnemyOperations.h"
 #include "world/IGame.h"

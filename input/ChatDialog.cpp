@@ -12,7 +12,6 @@
 #include "sgui/EditEvent.h"
 #include "sgui/Label.h"
 #include "sgui/TextLayout.h"
-#include "world/Services.h"
 
 namespace trenzel {
 
@@ -24,7 +23,7 @@ sgui::Window* chatScreen = nullptr;
 std::wstring nameLabel()
 {
     std::string name = "nullpo";
-    if (Config* config = Services::getConfig())
+    if (Config* config = currentConfig())
         name = config->scoreName();
     return ChatLog::widen(name + ":");
 }

@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include "input/InputDevices.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

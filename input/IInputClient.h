@@ -7,7 +7,7 @@
 #include "input/InputStream.h"
 #include "vesk/Object.h"
 #include "vesk/Thread.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

@@ -10,9 +10,7 @@
 #include "input/Protocol.h"
 #include "input/ProtocolConnection.h"
 #include "input/ScreenControl.h"
-#include "world/GameSettings.h"
-#include "world/IGame.h"
-#include "world/Services.h"
+#include "input/GameSettings.h"
 
 namespace trenzel {
 
@@ -20,14 +18,14 @@ namespace trenzel {
 
 int InputClientIP::Host::gameFrame()
 {
-    IGame* game = Services::getGame();
-    return game ? game->getFrame() : 0;
+    IScreenControl* screens = getScreenControl();
+    return screens ? screens->gameFrame() : 0;
 }
 
 bool InputClientIP::Host::gamePaused()
 {
-    IGame* game = Services::getGame();
-    return game && game->isPaused();
+    IScreenControl* screens = getScreenControl();
+    return screens && screens->gamePaused();
 }
 
 void InputClientIP::Host::startGame(const GameSettings& settings)
@@ -84,7 +82,7 @@ void InputClientIP::connect(const std::string& host, int port)
     std::string name = entryName_;
     if (!hasEntryName_) {
         name = "nullpo";
-        if (Config* config = Services::getConfig()) {
+        if (Config* config = currentConfig()) {
             vesk::ScopedLock lock(config->getLock());
             name = config->scoreName();
         }

@@ -12,7 +12,6 @@
 #include "input/NetworkError.h"
 #include "input/Protocol.h"
 #include "input/ProtocolConnection.h"
-#include "world/Services.h"
 
 namespace trenzel {
 
@@ -364,7 +363,7 @@ int InputServer::run()
 
     std::uint16_t port = requestedPort_;
     if (portFromSettings_)
-        if (Config* config = Services::getConfig())
+        if (Config* config = currentConfig())
             port = config->port();
 
     tcp::acceptor acceptor(ProtocolConnection::context());

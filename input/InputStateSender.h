@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "sgui/Geometry.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

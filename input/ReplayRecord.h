@@ -1,13 +1,13 @@
 #pragma once
-// Replay records as the game uses them: the record of every finished live game, the replay
-// loader of the game start and the start of a record's replay. The file format is RecordFile's.
+// Replay records as the game uses them: where they are kept, the replay loader of the game
+// start and the start of a record's replay. The file format is RecordFile's; a finished game's
+// record is written by world/GameRecord.h.
 
 #include <cstdint>
 #include <string>
 
 namespace trenzel {
 
-class Game;
 struct GameSettings;
 
 // Where records are kept, relative to the working directory.
@@ -15,14 +15,6 @@ extern const char* const recordDirectory; // "record"
 
 // "record/%d.dat" for the calendar time in seconds.
 std::string recordPath(std::int64_t seconds);
-
-// The record of a finished live game, to "record/%d.dat" with the current calendar time (a
-// record written in the same second replaces the other). The directory is created when it is
-// missing. Nothing happens while the current input client plays a record (replays are never
-// recorded again) or when the file cannot be created; nothing is reported.
-void writeRecord(Game& game);
-// The same to the given path; false when nothing was written.
-bool writeRecordTo(Game& game, const std::string& path);
 
 // The game start's loader: reads settings.replayPath, fills mode, stage, option and seed from
 // it, and makes an InputClientReplay of its participants the current input client. On failure

@@ -19,6 +19,9 @@ public:
     // A network game starts (the relayed "start"): the game start with these settings, ignored
     // while a game or a fade is under way.
     virtual void startGame(const GameSettings& settings) { (void)settings; }
+    // The game on the screen now: its frame, and whether it is paused (0 and false without one).
+    virtual int gameFrame() { return 0; }
+    virtual bool gamePaused() { return false; }
 };
 
 // Not owned; nullptr removes it. With none installed those messages change nothing.

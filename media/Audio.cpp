@@ -6,7 +6,6 @@
 #include "config/Config.h"
 #include "media/AudioHold.h"
 #include "media/MixLimiter.h"
-#include "world/Services.h"
 
 namespace trenzel {
 
@@ -31,7 +30,7 @@ void limit(int, void* stream, int bytes, void*)
 
 bool isAudioAvailable()
 {
-    const Config* config = Services::getConfig();
+    const Config* config = currentConfig();
     return config && config->audioAvailable();
 }
 

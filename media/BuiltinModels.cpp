@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/BoxQuads.h"
 #include "vesk/vector4.h"
 

@@ -7,7 +7,7 @@
 #include "media/Music.h"
 #include "media/ResourceTable.h"
 #include "media/Sound.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/ShaderObject.h"
 #include "vesk/Texture.h"
 

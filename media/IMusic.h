@@ -1,7 +1,7 @@
 #pragma once
 // A piece of music as the screens and scenes hold it.
 
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

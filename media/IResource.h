@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vesk/Object.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace vesk {
 class FragmentShader;

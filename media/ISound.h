@@ -1,7 +1,7 @@
 #pragma once
 // A sound effect as game objects hold it.
 
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

@@ -8,13 +8,13 @@
 #include "media/HeadlessResource.h"
 #include "media/Music.h"
 #include "media/Sound.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/FileSystem.h"
+#include "vesk/GraphicsContext.h"
 #include "vesk/RPKExtracter.h"
 #include "vesk/ShaderObject.h"
 #include "vesk/Texture.h"
 #include "vesk/bstream.h"
-#include "world/Services.h"
 
 namespace trenzel {
 
@@ -125,7 +125,7 @@ vesk::Ref<ISound> Resource::getSound(const std::string& name)
 
 vesk::Ref<IResource> createResource()
 {
-    if (Services::hasGraphics())
+    if (vesk::hasGraphics())
         return vesk::Ref<IResource>(new Resource);
     return vesk::Ref<IResource>(new HeadlessResource);
 }

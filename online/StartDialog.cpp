@@ -7,10 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/Screens.h"
-#include "app/Selecter.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
+#include "input/ScreenControl.h"
 #include "input/ChatDialog.h"
 #include "input/ChatLog.h"
 #include "input/CurrentInput.h"
@@ -20,6 +19,7 @@
 #include "input/InputServer.h"
 #include "online/ServerList.h"
 #include "online/ServerListItem.h"
+#include "sgui/MenuCursor.h"
 #include "sgui/App.h"
 #include "sgui/Button.h"
 #include "sgui/Combo.h"
@@ -259,20 +259,20 @@ bool StartDialog::handleEvent(sgui::Event* event)
     const int type = event->getType();
     if (type == sgui::EVENT_CREATE) {
         if (source && source == startButton_)
-            if (Selecter* cursor = Selecter::instance())
+            if (sgui::IMenuCursor* cursor = sgui::getMenuCursor())
                 cursor->setSelected(startButton_);
         return Dialog::handleEvent(event);
     }
     if (type == sgui::EVENT_COMBO_CHOOSE && source && source == serverCombo_) {
         // The list closed under the cursor: on to the button that joins the chosen host.
-        if (Selecter* cursor = Selecter::instance()) {
+        if (sgui::IMenuCursor* cursor = sgui::getMenuCursor()) {
             cursor->setSelected(connectListButton_);
             cursor->requestRescan();
         }
         return true;
     }
     if (type == sgui::EVENT_BUTTON_PRESS && source && source == serverCombo_->getButton())
-        if (Selecter* cursor = Selecter::instance())
+        if (sgui::IMenuCursor* cursor = sgui::getMenuCursor())
             cursor->requestRescan(); // the list opens or closes: its entries come or go
     if ((type != sgui::EVENT_BUTTON_PRESS && type != sgui::EVENT_BUTTON_CLICK) || !source ||
         source == this || !isAncestorOf(source))
@@ -350,7 +350,7 @@ void StartDialog::chooseNetwork(int choice)
     }
     clientGroup_->setVisible(choice == clientChoice);
 
-    if (Selecter* cursor = Selecter::instance()) {
+    if (sgui::IMenuCursor* cursor = sgui::getMenuCursor()) {
         if (cursor->getSelected() && !cursor->getSelected()->isVisible())
             cursor->setSelected(nullptr);
         cursor->rescan();
@@ -406,7 +406,8 @@ void StartDialog::connectListClicked()
 void StartDialog::startClicked()
 {
     if (!getInputServer()) {
-        trenzel::startGame(settings_);
+        if (IScreenControl* screens = getScreenControl())
+            screens->startGame(settings_);
         return;
     }
     std::int32_t delay = 0;
@@ -531,13 +532,6 @@ StartDialog* openStartDialog(sgui::Window* parent)
     if (StartDialog* open = StartDialog::getOpen())
         return open;
     return new StartDialog(parent);
-}
-
-void installStartDialog(bool on)
-{
-    setDialogOpener(DialogSlot::Start,
-                    on ? DialogOpener([](sgui::Window* parent) -> sgui::Window* { return openStartDialog(parent); })
-                       : nullptr);
 }
 
 } // namespace trenzel

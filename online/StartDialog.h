@@ -14,7 +14,7 @@
 
 #include "sgui/Dialog.h"
 #include "vesk/Thread.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace sgui {
 class Button;
@@ -163,7 +163,5 @@ bool parseWholeInt(const std::string& text, std::int32_t& value);
 // The title's "start" button: opens the dialog on the parent unless one is open; answers the
 // open one.
 StartDialog* openStartDialog(sgui::Window* parent);
-// Installs the opener of the screens' start dialog (false removes it).
-void installStartDialog(bool on);
 
 } // namespace trenzel

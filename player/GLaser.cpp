@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "content/EffectHooks.h"
+#include "world/EffectHooks.h"
 #include "player/WeaponRules.h"
 #include "vesk/CollisionDetector.h"
 #include "vesk/CollisionModel.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/EffectHooks.h"
+#include "world/EffectHooks.h"
 #include "player/WeaponRules.h"
 #include "vesk/CollisionDetector.h"
 #include "vesk/CollisionModel.h"

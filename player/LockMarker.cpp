@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "media/Audio.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "content/EffectHooks.h"
-#include "content/EffectMedia.h"
+#include "world/EffectHooks.h"
+#include "world/EffectMedia.h"
 #include "media/Audio.h"
 #include "player/GLaser.h"
 #include "player/InputControler.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Breakable.h"
+#include "world/Breakable.h"
 #include "vesk/Box.h"
 #include "vesk/matrix44.h"
 #include "vesk/vector4.h"

@@ -9,7 +9,7 @@
 #include "media/IResource.h"
 #include "player/Player.h"
 #include "player/WeaponDrawing.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "sgui/App.h"
 #include "sgui/Drawing.h"
 #include "sgui/Font.h"

@@ -1,7 +1,7 @@
 #include "player/RedRay.h"
 
-#include "content/EffectHooks.h"
-#include "content/EnemyOperations.h"
+#include "world/EffectHooks.h"
+#include "world/NearestPlayer.h"
 #include "player/WeaponRules.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"

@@ -1,8 +1,8 @@
 #include "player/RedRayBit.h"
 
-#include "content/Breakable.h"
-#include "content/EffectHooks.h"
-#include "content/EnemyOperations.h"
+#include "world/Breakable.h"
+#include "world/EffectHooks.h"
+#include "world/NearestPlayer.h"
 #include "player/RedRay.h"
 #include "player/WeaponRules.h"
 #include "world/IGame.h"

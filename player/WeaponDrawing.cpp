@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 #include "vesk/Camera.h"
 #include "vesk/ITexture.h"
 #include "vesk/Texture.h"

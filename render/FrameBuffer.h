@@ -4,7 +4,7 @@
 // thread only, with the GL context current.
 
 #include "render/IFrameBuffer.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "config/Config.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/GLCapability.h"
 
 namespace trenzel {

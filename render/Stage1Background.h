@@ -17,7 +17,7 @@
 #include "world/Box.h"
 #include "world/Dummy.h"
 #include "world/HavePosition.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel::stage1 {
 

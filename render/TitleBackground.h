@@ -18,7 +18,7 @@
 #include "world/Dummy.h"
 #include "world/HavePosition.h"
 #include "world/Kinds.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace vesk {
 class FrameBufferObject;

@@ -21,10 +21,10 @@
 #include "input/IInput.h"
 #include "input/InputStateSender.h"
 #include "world/FastForward.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 #include "world/IGame.h"
 #include "world/Object.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 #include "world/World.h"
 
 namespace trenzel {
@@ -119,6 +119,8 @@ public:
     void step();
 
     const GameSettings& getSettings() const { return settings_; }
+    // The hooks this game was made with.
+    GameHooks& getHooks() const { return *hooks_; }
     // The last object id before this game's first object: ids less this base are the same in
     // every process that plays the game, whatever it made before.
     unsigned getIdBase() const { return idBase_; }

@@ -2,24 +2,19 @@
 
 #include "input/IInput.h"
 #include "input/ReplayRecord.h"
-#include "player/Player.h"
-#include "player/PlayerFactory.h"
+#include "world/GameRecord.h"
+#include "world/EffectHooks.h"
 
 namespace trenzel {
 
-IPlayer* GameHooks::createShip(Game&, int index, const std::string& name, const vesk::Ref<IInput>& input)
-{
-    return createPlayer(index, name, input);
-}
+IPlayer* GameHooks::createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) { return nullptr; }
 
-bool GameHooks::getShipAim(Game&, IPlayer* ship, float& x, float& y)
+bool GameHooks::getShipAim(Game&, IPlayer*, float&, float&) { return false; }
+
+EffectHooks& GameHooks::getEffects()
 {
-    const Player* player = dynamic_cast<const Player*>(ship);
-    if (!player)
-        return false;
-    x = player->getDirection().x;
-    y = player->getDirection().y;
-    return true;
+    static EffectHooks none;
+    return none;
 }
 
 void GameHooks::createBloom(Game&) {}

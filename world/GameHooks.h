@@ -3,8 +3,9 @@
 // displays and screens it opens, the GL buffer copies and the replay file.
 // The game calls these at the points of its construction and step where they belong; the
 // windowed program installs its own through Services, the headless runner and the tests theirs.
-// This base creates the real ships (the same in the windowed game and the headless runner, so
-// that both compute the same frames), opens nothing and writes the record to "record/%d.dat".
+// This base creates nothing, opens nothing and writes the record to "record/%d.dat"; the
+// content's hooks (content/StageHooks.h), which the windowed game and the headless runner both
+// derive from, make the ships, stages and effects, so that both compute the same frames.
 
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace trenzel {
 
+class EffectHooks;
 class FrameBuffer;
 class Game;
 class IInput;
@@ -22,11 +24,14 @@ public:
     virtual ~GameHooks() = default;
 
     // A ship for the player record (index, name, input), registered with the game; the game
-    // then sets its position. Null leaves the record without a ship. The base makes a Player.
+    // then sets its position. Null leaves the record without a ship, as the base does; the
+    // ships' own hooks (player/PlayerHooks.h) make a Player.
     virtual IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input);
     // Where a live ship aims, in world x and y; false when that is not known (then the pointer
-    // and the stick synthesise no turns). The base knows a Player's aim.
+    // and the stick synthesise no turns), as in the base.
     virtual bool getShipAim(Game& game, IPlayer* ship, float& x, float& y);
+    // The effects the game's weapons and ships make; the base's make nothing.
+    virtual EffectHooks& getEffects();
     virtual void createBloom(Game& game);
     // The stage object of stage 1 to 5.
     virtual void createStage(Game& game, int stage);

@@ -6,7 +6,7 @@
 
 #include <boost/any.hpp>
 
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

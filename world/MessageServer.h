@@ -10,7 +10,7 @@
 #include "world/IMessageServer.h"
 #include "world/Message.h"
 #include "world/MessagePool.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

@@ -9,7 +9,7 @@
 
 #include "media/BuiltinModels.h"
 #include "media/IResource.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/BoxQuads.h"
 #include "vesk/Camera.h"
 #include "vesk/ITexture.h"

@@ -1,23 +1,23 @@
 #include "world/Services.h"
 
+#include "config/Config.h"
 #include "input/CurrentInput.h"
 #include "input/IInputClient.h"
 #include "world/IGame.h"
+#include "vesk/GraphicsContext.h"
 #include "world/IMessageServer.h"
 
 namespace trenzel {
 
 namespace {
-Config* config = nullptr;
 IClearFlag* clearFlag = nullptr;
 IResource* resource = nullptr;
 GameHooks* gameHooks = nullptr;
-bool graphics = false;
 } // namespace
 
-Config* Services::getConfig() { return config; }
+Config* Services::getConfig() { return currentConfig(); }
 
-void Services::setConfig(Config* c) { config = c; }
+void Services::setConfig(Config* c) { setCurrentConfig(c); }
 
 IClearFlag* Services::getClearFlag() { return clearFlag; }
 
@@ -41,19 +41,19 @@ GameHooks* Services::getGameHooks() { return gameHooks; }
 
 void Services::setGameHooks(GameHooks* hooks) { gameHooks = hooks; }
 
-bool Services::hasGraphics() { return graphics; }
+bool Services::hasGraphics() { return vesk::hasGraphics(); }
 
-void Services::setGraphics(bool on) { graphics = on; }
+void Services::setGraphics(bool on) { vesk::setGraphics(on); }
 
 void Services::clear()
 {
-    config = nullptr;
+    setCurrentConfig(nullptr);
     clearFlag = nullptr;
     trenzel::setMessageServer(nullptr);
     resource = nullptr;
     trenzel::setInputClient(nullptr);
     gameHooks = nullptr;
-    graphics = false;
+    vesk::setGraphics(false);
 }
 
 } // namespace trenzel

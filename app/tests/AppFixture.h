@@ -22,7 +22,7 @@
 #include "app/tests/GameMedia.h"
 #include "sgui/Button.h"
 #include "sgui/Clock.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 #include "world/Services.h"
 
 namespace trenzel::test {

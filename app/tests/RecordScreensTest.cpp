@@ -11,7 +11,7 @@
 #include "input/IInputClient.h"
 #include "input/InputClientReplay.h"
 #include "input/InputMessage.h"
-#include "input/RecordDialog.h"
+#include "online/RecordDialog.h"
 #include "input/RecordFile.h"
 #include "input/RecordItem.h"
 #include "sgui/Button.h"

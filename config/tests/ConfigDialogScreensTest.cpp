@@ -28,7 +28,7 @@
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "vesk/Bitmap.h"
 #include "world/Game.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 #include "world/Services.h"
 
 #include <gtest/gtest.h>

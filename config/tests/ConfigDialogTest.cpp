@@ -53,7 +53,8 @@ protected:
 
     ConfigDialog* open()
     {
-        dialog_ = new ConfigDialog(&root, config_, [this] { return machine_; });
+        dialog_ = new ConfigDialog(&root, config_, [this] { return machine_; },
+                                   [](const Config& c) { applyVolumes(c); });
         settle();
         return dialog_;
     }

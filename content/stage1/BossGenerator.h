@@ -3,7 +3,7 @@
 // the ships must destroy to open the core. A closed target ignores every hit; the generator
 // counts its closed time down and then opens it. The cube glows in the colour of its state.
 
-#include "content/Breakable.h"
+#include "world/Breakable.h"
 #include "content/stage1/Boss.h"
 #include "world/HaveParent.h"
 #include "world/HavePosition.h"

@@ -12,6 +12,7 @@
 #include <boost/any.hpp>
 
 #include "config/Config.h"
+#include "content/ContentEffects.h"
 #include "content/SpriteEffects.h"
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
@@ -97,9 +98,12 @@ public:
     std::vector<vesk::Ref<Session>> sessions_;
 };
 
+// The test ship and the game's real effects.
 class ShipHooks : public GameHooks {
 public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    EffectHooks& getEffects() override { return effects_; }
+    ContentEffects effects_;
 };
 
 // The live sprites of T's drawer in the current game.

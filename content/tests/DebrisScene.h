@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "content/BasicEnemy.h"
-#include "content/Breakable.h"
+#include "world/Breakable.h"
 #include "content/EnemyOperations.h"
 #include "content/Fraction.h"
 #include "content/Impact.h"

@@ -18,7 +18,7 @@
 
 #include "input/InputClientIP.h"
 #include "input/NetworkError.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace nettest {
 

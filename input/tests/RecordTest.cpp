@@ -15,6 +15,7 @@
 #include "input/InputClientReplay.h"
 #include "input/RecordFile.h"
 #include "input/ReplayRecord.h"
+#include "world/GameRecord.h"
 #include "input/ScreenControl.h"
 #include "input/tests/FakeInputDevices.h"
 #include "vesk/FileSystem.h"

@@ -7,7 +7,7 @@
 #include "media/ISound.h"
 #include "media/Resource.h"
 #include "media/ResourceTable.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/ShaderObject.h"
 #include "vesk/Texture.h"
 #include "world/Services.h"

@@ -11,7 +11,7 @@
 #include "media/ResourceTable.h"
 #include "media/Sound.h"
 #include "media/tests/AudioCapture.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/Bitmap.h"
 #include "vesk/RPKExtracter.h"
 #include "vesk/RPKWriter.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "config/Config.h"
-#include "input/RecordDialog.h"
+#include "online/RecordDialog.h"
 #include "input/RecordItem.h"
 #include "input/ScreenControl.h"
 #include "online/RecordRanking.h"
@@ -21,7 +21,7 @@
 #include "vesk/tests/RunProgram.h"
 #include "vesk/tests/TempDir.h"
 #include "web/HttpServer.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 #include "world/Services.h"
 
 namespace trenzel {

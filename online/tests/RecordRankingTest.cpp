@@ -11,7 +11,7 @@
 #include <zlib.h>
 
 #include "config/Config.h"
-#include "input/RecordDialog.h"
+#include "online/RecordDialog.h"
 #include "input/RecordItem.h"
 #include "input/ScreenControl.h"
 #include "online/RecordRanking.h"
@@ -23,7 +23,7 @@
 #include "sgui/ToggleButton.h"
 #include "sgui/ToolTip.h"
 #include "vesk/tests/TempDir.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 #include "world/Services.h"
 
 namespace trenzel {

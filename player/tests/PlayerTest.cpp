@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ContentEffects.h"
 #include "content/DamageFlash.h"
 #include "content/Impact.h"
 #include "player/GLaser.h"
@@ -454,9 +455,12 @@ TEST_F(ShipTest, TheDamageFlashOfTheLocalShipRisesByTheHit)
     EXPECT_EQ(s->getDamageFlash(), nullptr);
 }
 
-TEST_F(ShipTest, TheGamesOwnEffectsAreTheDefault)
+// Without a test's effects the game's hooks make them: the content's make the real ones.
+TEST_F(ShipTest, TheGameHooksEffectsAreTheDefault)
 {
     setEffectHooks(nullptr);
+    ContentEffects real;
+    hooks_.effects_ = &real;
     start();
     Player* s = placed(vector4(0, 0, 0, 1));
     send().sendDamage(nullptr, s, 5, nullptr);

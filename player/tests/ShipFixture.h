@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "content/Breakable.h"
-#include "content/EffectHooks.h"
+#include "world/Breakable.h"
+#include "player/PlayerHooks.h"
+#include "world/EffectHooks.h"
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
 #include "input/InputStream.h"
@@ -104,6 +105,13 @@ public:
     std::vector<vector4> impactDirections_;
     std::vector<GameObject*> flashShips_;
     std::vector<RecordedFlash*> flashes;
+};
+
+// The real ships; the effects of the game's hooks are the base's (none) unless given.
+class ShipHooks : public PlayerHooks {
+public:
+    EffectHooks& getEffects() override { return effects_ ? *effects_ : PlayerHooks::getEffects(); }
+    EffectHooks* effects_ = nullptr;
 };
 
 // What a stand-in solid was sent.
@@ -238,7 +246,7 @@ protected:
     vesk::Ref<MessageServer> server_;
     std::unique_ptr<Config> config_;
     std::shared_ptr<WordInput> input_;
-    GameHooks hooks_;
+    ShipHooks hooks_;
     RecordingEffects effects_;
     std::unique_ptr<Game> game_;
 };

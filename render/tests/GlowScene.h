@@ -22,8 +22,10 @@
 #include "media/IResource.h"
 #include "media/ISound.h"
 #include "render/BlueBlur.h"
+#include "content/ContentEffects.h"
+#include "player/PlayerHooks.h"
 #include "render/PostEffectHooks.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/Bitmap.h"
 #include "vesk/ShaderObject.h"
 #include "vesk/Texture.h"
@@ -212,14 +214,16 @@ inline void StandInBeam::onUpdate(UpdateMessage* m)
 }
 
 // The windowed program's post effects, and a stand-in ship when asked for one.
-class SceneHooks : public PostEffectHooks<> {
+class SceneHooks : public PostEffectHooks<PlayerHooks> {
 public:
     IPlayer* createShip(Game& game, int index, const std::string& name, const vesk::Ref<IInput>& input) override
     {
         if (realShip_)
-            return GameHooks::createShip(game, index, name, input);
+            return PlayerHooks::createShip(game, index, name, input);
         return withShip_ ? new StandInShip(beamFrom_) : nullptr;
     }
+    EffectHooks& getEffects() override { return effects_; }
+    ContentEffects effects_;
 
     bool realShip_ = false;
     bool withShip_ = false;

@@ -5,7 +5,7 @@
 
 #include "config/Config.h"
 #include "render/RenderStartup.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/GLCapability.h"
 
 using trenzel::Config;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "input/InputClientReplay.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace trenzel::headless {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/InputClientIP.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace trenzel {
 class IInputClient;

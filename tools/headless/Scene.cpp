@@ -149,7 +149,7 @@ IPlayer* Hooks::createShip(Game& game, int index, const std::string& name, const
     char line[32];
     std::snprintf(line, sizeof line, "ship %d", index);
     event(line);
-    return GameHooks::createShip(game, index, name, input);
+    return StageHooks::createShip(game, index, name, input);
 }
 
 void Hooks::createBloom(Game&) { new Bloom; }

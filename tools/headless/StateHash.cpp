@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "content/Breakable.h"
+#include "world/Breakable.h"
 #include "tools/headless/Scene.h"
 #include "world/Game.h"
 

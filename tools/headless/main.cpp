@@ -48,6 +48,7 @@
 #include "input/InputClientReplay.h"
 #include "input/RecordFile.h"
 #include "input/ReplayRecord.h"
+#include "world/GameRecord.h"
 #include "input/ScreenControl.h"
 #include "tools/headless/Bot.h"
 #include "tools/headless/InputFile.h"
@@ -267,6 +268,17 @@ public:
         if (print_)
             std::printf("frame %d end\n", game ? game->getFrame() : 0);
         ended_ = true;
+    }
+    // The network client's view of the game (the frame its "end" aims at, a pause).
+    int gameFrame() override
+    {
+        IGame* game = getCurrentGame();
+        return game ? game->getFrame() : 0;
+    }
+    bool gamePaused() override
+    {
+        IGame* game = getCurrentGame();
+        return game && game->isPaused();
     }
     bool hasEnded() const { return ended_; }
 

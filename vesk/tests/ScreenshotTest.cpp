@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/Bitmap.h"
 #include "vesk/BoxQuads.h"
 #include "vesk/Camera.h"

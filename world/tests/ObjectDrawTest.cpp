@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "media/Resource.h"
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/Bitmap.h"
 #include "vesk/Box.h"
 #include "vesk/Camera.h"

@@ -29,7 +29,7 @@
 #include "world/Layer.h"
 #include "world/Optional.h"
 #include "world/PolyLine.h"
-#include "world/RefCounter.h"
+#include "vesk/RefCounter.h"
 #include "world/SpinningCube.h"
 #include "world/SpriteDrawer.h"
 #include "world/TPointCollision.h"

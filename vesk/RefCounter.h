@@ -1,8 +1,9 @@
 #pragma once
 // Intrusive count for the game's shared classes (game, message server, controllers ...): it starts
-// at 0 and the last holder deletes. Holders use vesk::Ref<T>. Main thread only, so a plain int.
+// at 0 and the last holder deletes. Holders use vesk::Ref<T>. Main thread only, so a plain int
+// (vesk::Object is the atomic one, for classes that threads share).
 
-namespace trenzel {
+namespace vesk {
 
 class RefCounter {
 public:
@@ -25,4 +26,8 @@ private:
     mutable int count_ = 0;
 };
 
+} // namespace vesk
+
+namespace trenzel {
+using vesk::RefCounter;
 } // namespace trenzel

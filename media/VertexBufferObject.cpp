@@ -1,4 +1,4 @@
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 
 #include <GL/glew.h>
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "render/IVertexBufferObject.h"
-#include "world/RefCounter.h"
+#include "media/IVertexBufferObject.h"
+#include "vesk/RefCounter.h"
 
 namespace trenzel {
 

@@ -1,4 +1,4 @@
-#include "input/RecordDialog.h"
+#include "online/RecordDialog.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "content/EffectMedia.h"
+#include "world/EffectMedia.h"
 
 #include <map>
 #include <string>

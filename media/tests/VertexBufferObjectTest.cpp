@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "render/VertexBufferObject.h"
+#include "media/VertexBufferObject.h"
 #include "vesk/BoxQuads.h"
 #include "vesk/Object.h"
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include "input/RecordDialog.h"
+#include "online/RecordDialog.h"
 #include "input/RecordItem.h"
 #include "input/ScreenControl.h"
 #include "sgui/Button.h"
@@ -21,7 +21,7 @@
 #include "sgui/ToolTip.h"
 #include "vesk/FileSystem.h"
 #include "vesk/tests/TempDir.h"
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 namespace trenzel {
 namespace {

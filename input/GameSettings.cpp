@@ -1,4 +1,4 @@
-#include "world/GameSettings.h"
+#include "input/GameSettings.h"
 
 #include "vesk/platform/Platform.h"
 

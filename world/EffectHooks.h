@@ -1,12 +1,13 @@
 #pragma once
 // Where the ship and the weapons make the effects that only show something (sparks, rings,
 // explosions, impacts, the damage flash) and hand themselves to the blue blur. The weapons only
-// know this interface; the base makes the game's real effects (Effects.h).
+// know this interface; the base makes nothing. The real effects (content/ContentEffects.h) come
+// with the content's game hooks, which the windowed game and the headless runner both use.
 //
-// THE SAME HOOKS MUST RUN IN THE WINDOWED GAME AND IN THE HEADLESS RUNNER: effects are registered
-// game objects, so they take ids (and impacts push debris), and a game is only the same game if
-// both make the same ones. So the real effects are the default, installed by nothing; only tests
-// replace them.
+// THE SAME EFFECTS MUST RUN IN THE WINDOWED GAME AND IN THE HEADLESS RUNNER: effects are
+// registered game objects, so they take ids (and impacts push debris), and a game is only the
+// same game if both make the same ones. So they belong to the game's hooks, not to a program;
+// only tests replace them.
 
 namespace vesk {
 struct vector4;
@@ -41,7 +42,7 @@ public:
     virtual void setBlueBlurCentre(float x, float y);
 };
 
-// The installed hooks, or the game's own effects.
+// The effects installed by a test, else those of the current game's hooks, else the base.
 EffectHooks& getEffectHooks();
 // Null goes back to the game's own.
 void setEffectHooks(EffectHooks* hooks);

@@ -4,6 +4,7 @@
 
 #include "app/Screens.h"
 #include "sgui/Event.h"
+#include "sgui/OpenSlot.h"
 #include "world/IGame.h"
 
 namespace trenzel {
@@ -12,8 +13,7 @@ namespace {
 
 sgui::Window* checkedParent(sgui::Window* parent)
 {
-    if (screens().continueScreen)
-        throw std::runtime_error("ContinuePanel::ContinuePanel()");
+    sgui::requireVacant(screens().continueScreen, "ContinuePanel::ContinuePanel()");
     return parent;
 }
 
@@ -29,14 +29,12 @@ ContinuePanel::ContinuePanel(sgui::Window* gameScreen)
 
 ContinuePanel::~ContinuePanel()
 {
-    if (screens().continueScreen == this)
-        screens().continueScreen = nullptr;
+    sgui::leaveSlot(screens().continueScreen, this);
 }
 
 void ContinuePanel::close()
 {
-    if (screens().continueScreen == this)
-        screens().continueScreen = nullptr;
+    sgui::leaveSlot(screens().continueScreen, this);
     OverlayPanel::close();
 }
 

@@ -12,6 +12,7 @@
 #include "media/Audio.h"
 #include "sgui/App.h"
 #include "sgui/Drawing.h"
+#include "sgui/OpenSlot.h"
 #include "sgui/View.h"
 #include "vesk/Object.h"
 #include "world/Game.h"
@@ -35,8 +36,7 @@ sgui::Window* rootView()
 FadeoutWindow::FadeoutWindow(sgui::Window* panel)
     : Window(panel, sgui::Point(0, 0), panel ? panel->getSize() : sgui::Point(640, 480))
 {
-    if (screens().fade)
-        throw std::runtime_error("FadeWindow::FadeWindow()");
+    sgui::requireVacant(screens().fade, "FadeWindow::FadeWindow()");
     screens().fade = this;
     drawOrder_ = fadeDrawOrder;
     backgroundColor_ = sgui::Color(0, 0, 0, 0);
@@ -46,14 +46,12 @@ FadeoutWindow::FadeoutWindow(sgui::Window* panel)
 
 FadeoutWindow::~FadeoutWindow()
 {
-    if (screens().fade == this)
-        screens().fade = nullptr;
+    sgui::leaveSlot(screens().fade, this);
 }
 
 void FadeoutWindow::close()
 {
-    if (screens().fade == this)
-        screens().fade = nullptr;
+    sgui::leaveSlot(screens().fade, this);
     Window::close();
 }
 

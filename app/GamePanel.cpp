@@ -18,6 +18,7 @@
 #include "sgui/Font.h"
 #include "input/ChatDialog.h"
 #include "sgui/Event.h"
+#include "sgui/OpenSlot.h"
 #include "vesk/MatrixSaver.h"
 #include "world/Game.h"
 #include "world/Services.h"
@@ -46,9 +47,7 @@ constexpr int toStart = -1000000;
 GamePanel::GamePanel(sgui::Window* parent, Game* game)
     : Panel(parent, sgui::Point(0, 0), parent ? parent->getSize() : sgui::Point(640, 480))
 {
-    if (screens().game)
-        throw std::runtime_error("GamePanel::GamePanel()");
-    screens().game = this;
+    sgui::takeSlot(screens().game, this, "GamePanel::GamePanel()");
     game_ = game;
     seek_ = std::make_unique<ReplaySeek>(game ? game->getSettings() : GameSettings());
     updateChatScreen();
@@ -66,10 +65,8 @@ GamePanel::GamePanel(sgui::Window* parent, Game* game)
 GamePanel::~GamePanel()
 {
     releaseGame();
-    if (screens().game == this) {
-        screens().game = nullptr;
+    if (sgui::leaveSlot(screens().game, this))
         updateChatScreen();
-    }
 }
 
 void GamePanel::close()
@@ -78,10 +75,8 @@ void GamePanel::close()
     // Still in the tree: it has not been closed already.
     if (ChatDialog* chat = ChatDialog::instance(); chat && chat->getParent())
         chat->close();
-    if (screens().game == this) {
-        screens().game = nullptr;
+    if (sgui::leaveSlot(screens().game, this))
         updateChatScreen();
-    }
     Panel::close();
 }
 

@@ -7,6 +7,7 @@
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
 #include "sgui/Event.h"
+#include "sgui/OpenSlot.h"
 #include "world/IGame.h"
 
 namespace trenzel {
@@ -18,8 +19,7 @@ constexpr int escapeKey = 27;
 // Registers before the panel exists, so a second one is refused before it is built.
 sgui::Window* checkedParent(sgui::Window* parent)
 {
-    if (screens().pause)
-        throw std::runtime_error("PauseDialog::PauseDialog()");
+    sgui::requireVacant(screens().pause, "PauseDialog::PauseDialog()");
     return parent;
 }
 
@@ -43,14 +43,12 @@ PausePanel::PausePanel(sgui::Window* gameScreen)
 
 PausePanel::~PausePanel()
 {
-    if (screens().pause == this)
-        screens().pause = nullptr;
+    sgui::leaveSlot(screens().pause, this);
 }
 
 void PausePanel::close()
 {
-    if (screens().pause == this)
-        screens().pause = nullptr;
+    sgui::leaveSlot(screens().pause, this);
     OverlayPanel::close();
 }
 

@@ -14,6 +14,7 @@
 #include "sgui/Drawing.h"
 #include "sgui/Event.h"
 #include "sgui/Label.h"
+#include "sgui/OpenSlot.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/Texture.h"
 #include "world/Services.h"
@@ -39,9 +40,7 @@ TitlePanel::TitlePanel(sgui::Window* parent)
     : Panel(parent, sgui::Point(0, 0), parent ? parent->getSize() : sgui::Point(640, 480))
 {
     // The window's own destructor takes it out of the tree again.
-    if (screens().title)
-        throw std::runtime_error("TitlePanel::TitlePanel()");
-    screens().title = this;
+    sgui::takeSlot(screens().title, this, "TitlePanel::TitlePanel()");
     updateChatScreen();
     setBorderColor(sgui::Color(0, 0, 0, 0));
     background_ = new title::Background();
@@ -66,20 +65,16 @@ TitlePanel::TitlePanel(sgui::Window* parent)
 
 TitlePanel::~TitlePanel()
 {
-    if (screens().title == this) {
-        screens().title = nullptr;
+    if (sgui::leaveSlot(screens().title, this))
         updateChatScreen();
-    }
     if (background_)
         background_->release();
 }
 
 void TitlePanel::close()
 {
-    if (screens().title == this) {
-        screens().title = nullptr;
+    if (sgui::leaveSlot(screens().title, this))
         updateChatScreen();
-    }
     Panel::close();
 }
 

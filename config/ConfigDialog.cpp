@@ -17,6 +17,7 @@
 #include "sgui/ListEvent.h"
 #include "sgui/ListItem.h"
 #include "sgui/MessageDialog.h"
+#include "sgui/OpenSlot.h"
 #include "sgui/ToggleButton.h"
 #include "sgui/ToolTip.h"
 #include "vesk/GLCapability.h"
@@ -157,8 +158,7 @@ ConfigDialog::ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe
              sgui::DIALOG_MOVABLE | sgui::DIALOG_CLOSE_BUTTON),
       config_(config), probe_(std::move(probe)), volumes_(std::move(volumes))
 {
-    if (openOne)
-        throw std::runtime_error("ConfigDialog::ConfigDialog()");
+    sgui::requireVacant(openOne, "ConfigDialog::ConfigDialog()");
     using sgui::Point;
 
     auto* resolutionLabel = new sgui::Label(this, Point(leftX, 30), Point(170, 16), L"画面解像度");
@@ -227,14 +227,12 @@ ConfigDialog::ConfigDialog(sgui::Window* parent, Config& config, CapabilityProbe
 
 ConfigDialog::~ConfigDialog()
 {
-    if (openOne == this)
-        openOne = nullptr;
+    sgui::leaveSlot(openOne, this);
 }
 
 void ConfigDialog::close()
 {
-    if (openOne == this)
-        openOne = nullptr;
+    sgui::leaveSlot(openOne, this);
     Dialog::close();
 }
 

@@ -13,19 +13,13 @@
 
 namespace trenzel {
 
-const float debrisPerVolume[5] = {10.0f, 18.0f, 30.0f, 48.0f, 90.0f};
-const float debrisImpactDamage[5] = {4.0f, 2.7f, 2.0f, 1.4f, 0.9f};
+const ByMode<float> debrisPerVolume(10.0f, 18.0f, 30.0f, 48.0f, 90.0f);
+const ByMode<float> debrisImpactDamage(4.0f, 2.7f, 2.0f, 1.4f, 0.9f);
 
-int currentMode()
-{
-    const int mode = getGame().getMode();
-    return mode < 0 ? 0 : mode > 4 ? 4 : mode;
-}
+int currentMode() { return getGame().getMode(); }
 
 int debrisCountFor(float volume, int mode)
 {
-    if (mode < 0 || mode > 4)
-        mode = mode < 0 ? 0 : 4;
     return static_cast<int>(volume / debrisUnitVolume * debrisPerVolume[mode]);
 }
 

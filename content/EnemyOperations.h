@@ -6,6 +6,7 @@
 #include "vesk/Box.h"
 #include "vesk/matrix44.h"
 #include "vesk/vector4.h"
+#include "world/ByMode.h"
 #include "world/NearestPlayer.h"
 
 namespace trenzel {
@@ -14,8 +15,8 @@ class GameObject;
 class IPlayer;
 
 // Debris per 37.5³ of volume, and the damage a fast cube deals on impact.
-extern const float debrisPerVolume[5];
-extern const float debrisImpactDamage[5];
+extern const ByMode<float> debrisPerVolume;
+extern const ByMode<float> debrisImpactDamage;
 constexpr float debrisUnitVolume = 37.5f * 37.5f * 37.5f;
 constexpr float explosionUnitVolume = 8000.0f;
 

@@ -81,7 +81,7 @@ int Warning::getShown(std::size_t i) const
     return clampShown(getFrameCount() - starts[i] + 1, texts_[i]);
 }
 
-const int StageResult::bonusPerMode[5] = {20, 50, 100, 200, 800};
+const ByMode<int> StageResult::bonusPerMode(20, 50, 100, 200, 800);
 
 namespace {
 // The band opens over these frames; the text starts to fade after textFadeFrame.

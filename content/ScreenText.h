@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "world/ByMode.h"
 #include "world/HavePosition.h"
 #include "world/Kinds.h"
 
@@ -56,7 +57,7 @@ protected:
 // before the bonus and its longest hit chain.
 class StageResult : public ScreenText {
 public:
-    static const int bonusPerMode[5];
+    static const ByMode<int> bonusPerMode;
     StageResult(int bonusBase, int maxHits, float stageScore);
     int getBonus() const { return bonus_; }
     float getBandHalfHeight() const override;

@@ -11,6 +11,7 @@
 #include "sgui/Edit.h"
 #include "sgui/EditEvent.h"
 #include "sgui/Label.h"
+#include "sgui/OpenSlot.h"
 #include "sgui/TextLayout.h"
 
 namespace trenzel {
@@ -34,9 +35,7 @@ ChatDialog::ChatDialog(sgui::Window* parent)
     : Dialog(parent, sgui::Point(0, 60), sgui::Point(240, 360), L"chat", 0,
              sgui::DIALOG_MOVABLE | sgui::DIALOG_CLOSE_BUTTON)
 {
-    if (openDialog)
-        throw std::runtime_error("ChatDialog::ChatDialog()");
-    openDialog = this;
+    sgui::takeSlot(openDialog, this, "ChatDialog::ChatDialog()");
     setBackgroundColor(sgui::Color(0, 0, 0, 0.1f));
     setForegroundColor(sgui::Color(1, 1, 1, 0.5f));
     label_ = new sgui::Label(this, sgui::Point(5, 340), sgui::Point(90, 16), nameLabel());
@@ -46,8 +45,7 @@ ChatDialog::ChatDialog(sgui::Window* parent)
 
 ChatDialog::~ChatDialog()
 {
-    if (openDialog == this)
-        openDialog = nullptr;
+    sgui::leaveSlot(openDialog, this);
 }
 
 ChatDialog* ChatDialog::instance() { return openDialog; }

@@ -12,6 +12,7 @@
 #include "sgui/Label.h"
 #include "sgui/List.h"
 #include "sgui/ListEvent.h"
+#include "sgui/OpenSlot.h"
 #include "sgui/ToggleButton.h"
 #include "vesk/FileSystem.h"
 
@@ -29,8 +30,7 @@ RecordDialog::RecordDialog(sgui::Window* parent)
     : Dialog(parent, sgui::Point(15, 15), sgui::Point(530, 325), L"record", dialogId,
              sgui::DIALOG_MOVABLE | sgui::DIALOG_CLOSE_BUTTON)
 {
-    if (openDialog)
-        throw std::runtime_error("RecordDialog::RecordDialog()");
+    sgui::requireVacant(openDialog, "RecordDialog::RecordDialog()");
     using sgui::Point;
 
     // Left half: the local records.
@@ -70,14 +70,12 @@ RecordDialog::RecordDialog(sgui::Window* parent)
 
 RecordDialog::~RecordDialog()
 {
-    if (openDialog == this)
-        openDialog = nullptr;
+    sgui::leaveSlot(openDialog, this);
 }
 
 void RecordDialog::close()
 {
-    if (openDialog == this)
-        openDialog = nullptr;
+    sgui::leaveSlot(openDialog, this);
     Dialog::close();
 }
 

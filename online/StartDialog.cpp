@@ -28,6 +28,7 @@
 #include "sgui/Label.h"
 #include "sgui/List.h"
 #include "sgui/MessageDialog.h"
+#include "sgui/OpenSlot.h"
 #include "sgui/ToggleButton.h"
 #include "sgui/ToolTip.h"
 #include "sgui/View.h"
@@ -162,8 +163,7 @@ StartDialog::StartDialog(sgui::Window* parent)
     : Dialog(parent, sgui::Point(140, 100), sgui::Point(360, 230), L"start", dialogId,
              sgui::DIALOG_MOVABLE | sgui::DIALOG_CLOSE_BUTTON)
 {
-    if (openStart)
-        throw std::runtime_error("StartDialog::StartDialog()");
+    sgui::requireVacant(openStart, "StartDialog::StartDialog()");
     using sgui::Point;
 
     networkGroup_ = new sgui::Window(this, Point(0, 30), Point(60, 200));
@@ -236,16 +236,14 @@ StartDialog::StartDialog(sgui::Window* parent)
 
 StartDialog::~StartDialog()
 {
-    if (openStart == this)
-        openStart = nullptr;
+    sgui::leaveSlot(openStart, this);
 }
 
 StartDialog* StartDialog::getOpen() { return openStart; }
 
 void StartDialog::close()
 {
-    if (openStart == this)
-        openStart = nullptr;
+    sgui::leaveSlot(openStart, this);
     Dialog::close();
     connectThread_.reset();
     listRequest_.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "world/ByMode.h"
 #include "world/EffectHooks.h"
 #include "world/EffectMedia.h"
 #include "media/Audio.h"
@@ -24,7 +25,7 @@ namespace {
 
 // Charge per level: a factor by participants times a base by difficulty.
 constexpr float participantFactor[4] = {1.0f, 0.7f, 0.6f, 0.5f};
-constexpr float difficultyBase[5] = {80.0f, 130.0f, 180.0f, 230.0f, 280.0f};
+constexpr ByMode<float> difficultyBase{80.0f, 130.0f, 180.0f, 230.0f, 280.0f};
 
 // The gain per frame: one level every 12 × chargeStep frames.
 constexpr float chargeGain = 1.0f / 12.0f;
@@ -79,8 +80,7 @@ Player::~Player() = default;
 float Player::chargeStepFor(int participants, int mode)
 {
     const int p = std::min(std::max(participants, 1), 4);
-    const int m = std::min(std::max(mode, 0), 4);
-    return participantFactor[p - 1] * difficultyBase[m];
+    return participantFactor[p - 1] * difficultyBase[mode];
 }
 
 int Player::getLockCapacity() const { return 100 / clampedParticipants(); }

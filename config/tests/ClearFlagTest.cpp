@@ -1,4 +1,5 @@
 #include "config/ClearFlag.h"
+#include "vesk/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@ using trenzel::ClearFlag;
 
 class FlagFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-flag-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "flag").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { path_ = (dir_ / "flag").string(); }
 
     std::string rawFile() const
     {
@@ -68,7 +62,8 @@ protected:
         return flags;
     }
 
-    fs::path dir_;
+    vesk::test::TempDir temp_;
+    fs::path dir_{temp_.path()};
     std::string path_;
 };
 

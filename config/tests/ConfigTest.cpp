@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vesk/platform/Platform.h"
+#include "vesk/tests/TempDir.h"
 
 namespace {
 
@@ -94,14 +95,7 @@ std::string defaultsWith(const std::string& oldLine, const std::string& newLine)
 
 class ConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "trenzel-config-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "config").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { path_ = (dir_ / "config").string(); }
 
     void write(const std::string& bytes)
     {
@@ -124,7 +118,8 @@ protected:
         return read();
     }
 
-    fs::path dir_;
+    vesk::test::TempDir temp_;
+    fs::path dir_{temp_.path()};
     std::string path_;
 };
 

@@ -80,7 +80,7 @@ Boss::Boss(int limit) : BossBase(limit), group_(newGroup())
     stageCore_ = new Core;
     stageCore_->setParent(coreLayer_);
     stageCore_->setGroup(group_);
-    setCore(stageCore_, coreLife[std::clamp(getGame().getMode(), 0, 4)]);
+    setCore(stageCore_, coreLife[getGame().getMode()]);
     for (int i = 0; i < 2; ++i)
         generators_[static_cast<std::size_t>(i)] = new Generator(coreLayer_, generatorPlaces[i]);
     setPartEmission(emission_);

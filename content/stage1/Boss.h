@@ -11,6 +11,7 @@
 
 #include "content/BossBase.h"
 #include "vesk/vector4.h"
+#include "world/ByMode.h"
 #include "world/Layer.h"
 
 namespace trenzel::stage1 {
@@ -29,7 +30,7 @@ public:
     class WallGuard;
 
     static constexpr int timeLimit = 9000;
-    static constexpr float coreLife[5] = {1800, 1900, 2000, 2100, 2200};
+    static constexpr ByMode<float> coreLife{1800, 1900, 2000, 2100, 2200};
     static constexpr int openFrames = 1400;
     static constexpr float phase2Life = 0.55f;
     // Where the body glides to, and from.

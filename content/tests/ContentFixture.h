@@ -17,6 +17,7 @@
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
 #include "input/InputStream.h"
+#include "input/tests/FakeInputClient.h"
 #include "vesk/CollisionModel.h"
 #include "vesk/matrix44.h"
 #include "vesk/vector4.h"
@@ -72,30 +73,10 @@ public:
     vesk::SimplePointCollisionModel model_;
 };
 
-class Participants : public IInputClient {
+// Participants whose sampled words join their streams.
+class Participants : public FakeInputClient {
 public:
-    explicit Participants(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            vesk::Ref<InputStream> stream(new InputStream);
-            streams_.push_back(stream);
-            sessions_.push_back(new Session(i, "player" + std::to_string(i), stream));
-        }
-    }
-    int getSessionCount() override { return static_cast<int>(sessions_.size()); }
-    int getPlayerIndex() override { return 0; }
-    vesk::Ref<Session> getSession(int i) override { return sessions_.at(static_cast<std::size_t>(i)); }
-    int getDelay() override { return 0; }
-    void sendMessage(const InputMessage& m) override
-    {
-        if (m.kind == InputMessage::Input)
-            streams_[static_cast<std::size_t>(m.playerIndex())]->append(m.inputWord());
-    }
-    void poll() override {}
-    void sync() override {}
-
-    std::vector<vesk::Ref<InputStream>> streams_;
-    std::vector<vesk::Ref<Session>> sessions_;
+    explicit Participants(int n) : FakeInputClient(n) {}
 };
 
 // The test ship and the game's real effects.

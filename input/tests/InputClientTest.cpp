@@ -12,20 +12,11 @@
 #include "input/CurrentInput.h"
 #include "input/IInputServer.h"
 #include "input/ScreenControl.h"
+#include "input/tests/RecordingScreens.h"
 
 namespace {
 
 using namespace trenzel;
-
-class RecordingScreens : public IScreenControl {
-public:
-    RecordingScreens() { setScreenControl(this); }
-    ~RecordingScreens() override { setScreenControl(nullptr); }
-    void openPause() override { calls.push_back("openPause"); }
-    void closePause() override { calls.push_back("closePause"); }
-    void fadeToTitle() override { calls.push_back("fadeToTitle"); }
-    std::vector<std::string> calls;
-};
 
 vesk::Ref<InputStream> streamOf(std::vector<std::uint16_t> words)
 {
@@ -170,7 +161,7 @@ TEST_P(BothClients, PauseResumeAndEndChangeTheScreens)
     };
     std::unique_ptr<IInputClient> client = GetParam().make();
     for (const Case& c : cases) {
-        RecordingScreens screens;
+        test::RecordingScreens screens;
         client->sendMessage(c.message);
         EXPECT_EQ(screens.calls, c.calls) << "kind " << c.message.kind;
     }

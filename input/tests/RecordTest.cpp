@@ -15,6 +15,7 @@
 #include "input/InputClientReplay.h"
 #include "input/RecordFile.h"
 #include "input/ReplayRecord.h"
+#include "input/tests/RecordingScreens.h"
 #include "world/GameRecord.h"
 #include "input/ScreenControl.h"
 #include "input/tests/FakeInputDevices.h"
@@ -105,23 +106,6 @@ std::vector<std::uint16_t> words(std::size_t n, std::uint16_t first)
         w[i] = static_cast<std::uint16_t>((first + i * 7) & 0x3FF);
     return w;
 }
-
-class Screens : public IScreenControl {
-public:
-    Screens() { setScreenControl(this); }
-    ~Screens() override { setScreenControl(nullptr); }
-    void openPause() override {}
-    void closePause() override {}
-    void fadeToTitle() override
-    {
-        IGame* game = getCurrentGame();
-        ends_.push_back(game ? game->getFrame() : -1);
-    }
-    void startGame(const GameSettings& settings) override { started_.push_back(settings); }
-
-    std::vector<int> ends_;
-    std::vector<GameSettings> started_;
-};
 
 // A game of two participants in a directory of its own.
 class RecordTest : public GameTest {
@@ -362,10 +346,10 @@ TEST_F(RecordTest, ATruncatedRecordPlaysOnWithZeroWords)
     EXPECT_EQ(replay()->getSession(1)->getName(), "");
     EXPECT_EQ(replay()->getSession(1)->getStream()->size(), 0u);
 
-    Screens screens;
+    test::RecordingScreens screens;
     start(settings);
     runTo(12);
-    EXPECT_EQ(screens.ends_, std::vector<int>{10});
+    EXPECT_EQ(screens.ends, std::vector<int>{10});
     const std::optional<RecordSummary> s = readRecordSummary(".", "cut.dat");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->time, 10);
@@ -434,21 +418,21 @@ TEST_F(RecordTest, ARecordWithNoWordsEndsInItsFirstStep)
     GameSettings settings;
     settings.replayPath = "empty.dat";
     loadReplay(settings);
-    Screens screens;
+    test::RecordingScreens screens;
     start(settings);
     game_->step();
-    EXPECT_EQ(screens.ends_, std::vector<int>{0});
+    EXPECT_EQ(screens.ends, std::vector<int>{0});
 }
 
 TEST_F(RecordTest, PlayingARecordStartsAGameWithItsPath)
 {
-    Screens screens;
+    test::RecordingScreens screens;
     playRecord("1700000000.dat");
-    ASSERT_EQ(screens.started_.size(), 1u);
+    ASSERT_EQ(screens.started.size(), 1u);
     const GameSettings defaults;
-    EXPECT_EQ(screens.started_[0].replayPath, "record/1700000000.dat");
-    EXPECT_EQ(screens.started_[0].mode, defaults.mode);
-    EXPECT_EQ(screens.started_[0].stage, defaults.stage);
+    EXPECT_EQ(screens.started[0].replayPath, "record/1700000000.dat");
+    EXPECT_EQ(screens.started[0].mode, defaults.mode);
+    EXPECT_EQ(screens.started[0].stage, defaults.stage);
 }
 
 // Participants of a network game with player indexes 0 and 2; their words all arrived already.

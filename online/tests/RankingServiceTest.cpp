@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "config/Config.h"
+#include "input/tests/RecordingScreens.h"
 #include "online/RecordDialog.h"
 #include "input/RecordItem.h"
 #include "input/ScreenControl.h"
@@ -28,17 +29,6 @@ namespace trenzel {
 namespace {
 
 using namespace sguitest;
-
-class Screens : public IScreenControl {
-public:
-    Screens() { setScreenControl(this); }
-    ~Screens() override { setScreenControl(nullptr); }
-    void openPause() override {}
-    void closePause() override {}
-    void fadeToTitle() override {}
-    void startGame(const GameSettings& settings) override { started.push_back(settings.replayPath); }
-    std::vector<std::string> started;
-};
 
 sgui::Point centre(const sgui::Window* w)
 {
@@ -124,7 +114,7 @@ protected:
     web::WebService service_;
     std::unique_ptr<web::HttpServer> server_;
     Config config_{"config"};
-    Screens screens_;
+    test::RecordingScreens screens_;
     RecordDialog* dialog_ = nullptr;
 };
 
@@ -160,7 +150,7 @@ TEST_F(RankingServiceTest, AnUploadedRecordIsRankedAndItsDownloadPlaysTheSameFra
     clickOn(entry);
     ASSERT_EQ(ranking->getSelectedItem(0), entry);
     clickOn(dialog_->getRankingPlayButton());
-    ASSERT_EQ(screens_.started, std::vector<std::string>{"record/ranking.tmp"});
+    ASSERT_EQ(screens_.startedPaths(), std::vector<std::string>{"record/ranking.tmp"});
     EXPECT_EQ(vesk::test::readFile("record/ranking.tmp"), vesk::test::readFile("record/solo.dat"));
     const std::string original = finalLine("record/solo.dat");
     EXPECT_NE(original, "failed");

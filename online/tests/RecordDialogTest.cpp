@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include "input/tests/RecordingScreens.h"
 #include "online/RecordDialog.h"
 #include "input/RecordItem.h"
 #include "input/ScreenControl.h"
@@ -46,17 +47,6 @@ void writeRecord(const std::string& path, const std::string& name, int mode, int
     gzwrite(f, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(f);
 }
-
-class Screens : public IScreenControl {
-public:
-    Screens() { setScreenControl(this); }
-    ~Screens() override { setScreenControl(nullptr); }
-    void openPause() override {}
-    void closePause() override {}
-    void fadeToTitle() override {}
-    void startGame(const GameSettings& settings) override { started.push_back(settings.replayPath); }
-    std::vector<std::string> started;
-};
 
 sgui::Point centre(const sgui::Window* w)
 {
@@ -119,7 +109,7 @@ protected:
 
     vesk::test::TempDir dir_;
     vesk::test::ScopedCwd cwd_;
-    Screens screens_;
+    test::RecordingScreens screens_;
     RecordDialog* dialog_ = nullptr;
 };
 
@@ -181,12 +171,12 @@ TEST_F(RecordDialogTest, PlayStartsTheSelectedRecordAndSoDoesADoubleClick)
 
     clickOn(item("200.dat"));
     clickOn(dialog_->getPlayButton());
-    EXPECT_EQ(screens_.started, std::vector<std::string>{"record/200.dat"});
+    EXPECT_EQ(screens_.startedPaths(), std::vector<std::string>{"record/200.dat"});
 
     press(centre(item("300.dat")));
     now += 100;
     press(centre(item("300.dat")));
-    EXPECT_EQ(screens_.started, (std::vector<std::string>{"record/200.dat", "record/300.dat"}));
+    EXPECT_EQ(screens_.startedPaths(), (std::vector<std::string>{"record/200.dat", "record/300.dat"}));
 }
 
 TEST_F(RecordDialogTest, DeleteRemovesTheRecordOnlyOnceConfirmed)

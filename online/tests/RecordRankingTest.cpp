@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "config/Config.h"
+#include "input/tests/RecordingScreens.h"
 #include "online/RecordDialog.h"
 #include "input/RecordItem.h"
 #include "input/ScreenControl.h"
@@ -32,17 +33,6 @@ namespace {
 using namespace sguitest;
 using onlinetest::Reply;
 using onlinetest::ScriptedServer;
-
-class Screens : public IScreenControl {
-public:
-    Screens() { setScreenControl(this); }
-    ~Screens() override { setScreenControl(nullptr); }
-    void openPause() override {}
-    void closePause() override {}
-    void fadeToTitle() override {}
-    void startGame(const GameSettings& settings) override { started.push_back(settings.replayPath); }
-    std::vector<std::string> started;
-};
 
 sgui::Point centre(const sgui::Window* w)
 {
@@ -172,7 +162,7 @@ protected:
     std::vector<std::string> uploads_;
     ScriptedServer server_;
     Config config_{"config"};
-    Screens screens_;
+    test::RecordingScreens screens_;
     RecordDialog* dialog_ = nullptr;
 };
 
@@ -291,7 +281,7 @@ TEST_F(RecordRankingTest, PlayDownloadsTheSelectedEntryAndStartsIt)
     clickOn(dialog_->getRankingPlayButton());
     EXPECT_EQ(server_.paths().back(), "/trenzel/r/record/?cmd=get&version=104&mode=1&stage=2&file=203.dat");
     EXPECT_EQ(vesk::test::readFile("record/ranking.tmp"), getReply_.body) << "byte for byte";
-    EXPECT_EQ(screens_.started, std::vector<std::string>{"record/ranking.tmp"});
+    EXPECT_EQ(screens_.startedPaths(), std::vector<std::string>{"record/ranking.tmp"});
 
     // Activating an entry plays it too.
     press(centre(rankingItem(1)));

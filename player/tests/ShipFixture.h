@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "input/tests/FakeInputClient.h"
 #include "world/Breakable.h"
 #include "player/PlayerHooks.h"
 #include "world/EffectHooks.h"
@@ -39,28 +40,10 @@ constexpr std::uint16_t up = 0x1, down = 0x2, left = 0x4, right = 0x8;
 constexpr std::uint16_t laser = 0x10, lock = 0x20, aim = 0x40, blast = 0x80, ccw = 0x100, cw = 0x200;
 } // namespace word
 
-// Participants whose words the test appends; the game's own sampled words are ignored.
-class WordInput : public IInputClient {
+// Participants whose words the test appends; the game's own sampled words are dropped.
+class WordInput : public FakeInputClient {
 public:
-    WordInput(int participants, int localIndex) : local_(localIndex)
-    {
-        for (int i = 0; i < participants; ++i) {
-            vesk::Ref<InputStream> stream(new InputStream);
-            streams_.push_back(stream);
-            sessions_.push_back(new Session(i, "pilot" + std::to_string(i), stream));
-        }
-    }
-    int getSessionCount() override { return static_cast<int>(sessions_.size()); }
-    int getPlayerIndex() override { return local_; }
-    vesk::Ref<Session> getSession(int i) override { return sessions_.at(static_cast<std::size_t>(i)); }
-    int getDelay() override { return 0; }
-    void sendMessage(const InputMessage&) override {}
-    void poll() override {}
-    void sync() override {}
-
-    std::vector<vesk::Ref<InputStream>> streams_;
-    std::vector<vesk::Ref<Session>> sessions_;
-    int local_;
+    WordInput(int participants, int localIndex) : FakeInputClient(participants, localIndex, Sampled::dropped, "pilot") {}
 };
 
 class RecordedFlash : public IEffect {

@@ -25,6 +25,7 @@
 #include "content/ContentEffects.h"
 #include "player/PlayerHooks.h"
 #include "render/PostEffectHooks.h"
+#include "vesk/tests/BackBuffer.h"
 #include "media/VertexBufferObject.h"
 #include "vesk/Bitmap.h"
 #include "vesk/ShaderObject.h"
@@ -305,20 +306,6 @@ public:
 };
 
 // The back buffer, top row first.
-inline vesk::Bitmap readPicture()
-{
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    vesk::Bitmap picture(640, 480);
-    for (unsigned y = 0; y < 480; ++y)
-        for (unsigned x = 0; x < 640; ++x) {
-            const unsigned char* p = &rgb[((479 - y) * 640 + x) * 3];
-            picture(x, y) = vesk::Bitmap::Pixel(p[0], p[1], p[2], 255);
-        }
-    return picture;
-}
+inline vesk::Bitmap readPicture() { return vesk::test::readBackBuffer(); }
 
 } // namespace trenzel::glowtest

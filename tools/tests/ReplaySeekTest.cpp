@@ -14,7 +14,6 @@
 #include <sstream>
 #include <string>
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "app/App.h"
@@ -24,7 +23,8 @@
 #include "input/ReplayRecord.h"
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "tools/headless/StateHash.h"
-#include "vesk/Bitmap.h"
+#include "tools/tests/RunnerOutput.h"
+#include "vesk/tests/BackBuffer.h"
 #include "vesk/tests/RunProgram.h"
 #include "world/Game.h"
 
@@ -39,37 +39,6 @@ namespace trenzel {
 namespace {
 
 const std::string kRunner = TRENZEL_BINARY_DIR "/bin/trenzel_headless";
-
-std::map<int, std::uint64_t> hashesOf(const std::string& out)
-{
-    std::map<int, std::uint64_t> hashes;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        int frame = 0;
-        unsigned long long hash = 0;
-        if (std::sscanf(line.c_str(), "frame %d hash %llx", &frame, &hash) == 2)
-            hashes[frame] = hash;
-    }
-    return hashes;
-}
-
-void saveShot(const std::string& name)
-{
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    vesk::Bitmap picture(640, 480);
-    for (unsigned y = 0; y < 480; ++y)
-        for (unsigned x = 0; x < 640; ++x) {
-            const unsigned char* p = &rgb[((479 - y) * 640 + x) * 3];
-            picture(x, y) = vesk::Bitmap::Pixel(p[0], p[1], p[2], 255);
-        }
-    const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-    fs::create_directories(dir);
-    picture.save(dir + "/" + name + ".png");
-}
 
 class ReplaySeek : public test::AppFixture, public testing::WithParamInterface<int> {
 protected:
@@ -114,7 +83,7 @@ TEST_P(ReplaySeek, ReachesTheFramesOfTheStraightReplay)
     ASSERT_EQ(live.status, 0) << live.err;
     const vesk::test::ProgramResult straight = vesk::test::runProgram(kRunner + " --replay record/s.dat --every 1");
     ASSERT_EQ(straight.status, 0) << straight.err;
-    const std::map<int, std::uint64_t> expected = hashesOf(straight.out);
+    const std::map<int, std::uint64_t> expected = test::hashesOf(straight.out);
     ASSERT_GT(expected.size(), 15000u);
 
     playRecord("s.dat");
@@ -132,7 +101,7 @@ TEST_P(ReplaySeek, ReachesTheFramesOfTheStraightReplay)
     EXPECT_GT(on, 700);
     EXPECT_EQ(hash(), expected.at(on));
     app_->draw();
-    saveShot("seek-bar");
+    vesk::test::keepPicture(vesk::test::readBackBuffer(), "render-shots", "seek-bar");
 
     // Right and Left jump ten seconds; Home goes to the start.
     tap(SDLK_RIGHT);
@@ -174,7 +143,7 @@ TEST_P(ReplaySeek, ShowsItsProgressAndStopsOnEscape)
         update();
         app_->draw();
         if (game().getFrame() > 3000 && panel()->isSeeking()) {
-            saveShot("seek-progress");
+            vesk::test::keepPicture(vesk::test::readBackBuffer(), "render-shots", "seek-progress");
             shown = true;
         }
     }

@@ -20,7 +20,6 @@
 
 #include <sys/stat.h>
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "app/App.h"
@@ -37,8 +36,8 @@
 #include "player/Blaster.h"
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "tools/headless/StateHash.h"
-#include "vesk/Bitmap.h"
 #include "vesk/HTTPRequest.h"
+#include "vesk/tests/BackBuffer.h"
 #include "vesk/tests/RunProgram.h"
 #include "vesk/tests/TempDir.h"
 #include "web/HttpServer.h"
@@ -91,25 +90,6 @@ RunnerGame parse(const std::string& out)
         }
     }
     return g;
-}
-
-// The back buffer as it was just drawn, kept as render-shots/NAME.png.
-void saveShot(const std::string& name)
-{
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    vesk::Bitmap picture(640, 480);
-    for (unsigned y = 0; y < 480; ++y)
-        for (unsigned x = 0; x < 640; ++x) {
-            const unsigned char* p = &rgb[((479 - y) * 640 + x) * 3];
-            picture(x, y) = vesk::Bitmap::Pixel(p[0], p[1], p[2], 255);
-        }
-    const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-    ::mkdir(dir.c_str(), 0755);
-    picture.save(dir + "/" + name + ".png");
 }
 
 // The keys that make the word, as the devices read them (default key settings).
@@ -208,13 +188,13 @@ TEST_P(WindowedLiveGame, PlaysTheRunnersGameAndItsRecordReplaysAndRanksWithItsSc
         if (blaster || hatch || result || over || game.getFrame() % 600 == 0) {
             app->draw();
             if (blaster)
-                saveShot("live-shell-blasters");
+                vesk::test::keepPicture(vesk::test::readBackBuffer(), "render-shots", "live-shell-blasters");
             if (hatch)
-                saveShot("live-hatches-open");
+                vesk::test::keepPicture(vesk::test::readBackBuffer(), "render-shots", "live-hatches-open");
             if (result)
-                saveShot("live-stage-result");
+                vesk::test::keepPicture(vesk::test::readBackBuffer(), "render-shots", "live-stage-result");
             if (over)
-                saveShot("live-game-over");
+                vesk::test::keepPicture(vesk::test::readBackBuffer(), "render-shots", "live-game-over");
             shotBlaster |= blaster;
             shotHatch |= hatch;
             shotResult |= result;

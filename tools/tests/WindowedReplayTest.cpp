@@ -23,6 +23,7 @@
 #include "sgui/Button.h"
 #include "sgui/tests/SanitizerSuppressions.h"
 #include "tools/headless/StateHash.h"
+#include "tools/tests/RunnerOutput.h"
 #include "vesk/tests/RunProgram.h"
 #include "world/FastForward.h"
 #include "world/Game.h"
@@ -36,20 +37,6 @@ namespace fs = std::filesystem;
 
 namespace trenzel {
 namespace {
-
-// "frame F hash H ..." lines of the runner, by frame.
-std::map<int, std::uint64_t> hashesOf(const std::string& out)
-{
-    std::map<int, std::uint64_t> hashes;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        int frame = 0;
-        unsigned long long hash = 0;
-        if (std::sscanf(line.c_str(), "frame %d hash %llx", &frame, &hash) == 2)
-            hashes[frame] = hash;
-    }
-    return hashes;
-}
 
 FastForwardControls middleHeld()
 {
@@ -90,7 +77,7 @@ TEST_P(WindowedReplay, GivesTheHeadlessLiveGamesHashes)
                                std::to_string(c.steps) + " --input " TRENZEL_SOURCE_DIR "/tools/headless/" + c.input +
                                " --record record/live.dat");
     ASSERT_EQ(live.status, 0) << live.err;
-    const std::map<int, std::uint64_t> expected = hashesOf(live.out);
+    const std::map<int, std::uint64_t> expected = test::hashesOf(live.out);
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.steps));
     int continues = 0;
     for (std::size_t at = 0; (at = live.out.find(" continue\n", at)) != std::string::npos; ++at)

@@ -170,12 +170,15 @@ void InputClientIP::noteReceived(const std::vector<InputMessage>& messages)
     std::vector<double> found;
     Traffic traffic;
     for (const InputMessage& m : messages) {
+        const long bytes = static_cast<long>(formatLine(m).size()) + 1;
+        ++traffic.lines;
+        traffic.bytes += bytes;
         if (m.kind == InputMessage::Input) {
             ++traffic.inputLines;
-            traffic.inputBytes += static_cast<long>(formatLine(m).size()) + 1;
+            traffic.inputBytes += bytes;
         } else if (m.kind == InputMessage::State) {
             ++traffic.stateLines;
-            traffic.stateBytes += static_cast<long>(formatLine(m).size()) + 1;
+            traffic.stateBytes += bytes;
         }
     }
     {
@@ -190,6 +193,8 @@ void InputClientIP::noteReceived(const std::vector<InputMessage>& messages)
     }
     std::lock_guard<std::mutex> guard(latencyLock_);
     latencies_.insert(latencies_.end(), found.begin(), found.end());
+    traffic_.lines += traffic.lines;
+    traffic_.bytes += traffic.bytes;
     traffic_.inputLines += traffic.inputLines;
     traffic_.inputBytes += traffic.inputBytes;
     traffic_.stateLines += traffic.stateLines;

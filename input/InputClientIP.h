@@ -103,9 +103,12 @@ public:
     void recordLatencies(bool on) { recordLatencies_ = on; }
     std::vector<double> takeLatenciesMs();
     long getSyncWaits() const { return syncWaits_; }
-    // What arrived from the server since launch (counted once latencies are recorded): lines
-    // and bytes of the "input" and of the "state" lines, the latter the checks' extra traffic.
+    // What arrived from the server since launch (counted once latencies are recorded): message
+    // lines and their bytes, all of them, the "input" and the "state" lines, the latter the
+    // checks' extra traffic.
     struct Traffic {
+        long lines = 0;
+        long bytes = 0;
         long inputLines = 0;
         long inputBytes = 0;
         long stateLines = 0;

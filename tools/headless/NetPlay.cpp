@@ -203,9 +203,9 @@ void NetworkSession::printStatistics(std::FILE* out)
     const InputClientIP::Traffic t = client_->getTraffic();
     std::fprintf(out,
                  "time net latency-ms median %.2f p99 %.2f max %.2f samples %zu sync-waits %ld"
-                 " received input-lines %ld bytes %ld state-lines %ld bytes %ld\n",
-                 at(0.5), at(0.99), l.empty() ? 0.0 : l.back(), l.size(), client_->getSyncWaits(), t.inputLines,
-                 t.inputBytes, t.stateLines, t.stateBytes);
+                 " received lines %ld bytes %ld input-lines %ld bytes %ld state-lines %ld bytes %ld\n",
+                 at(0.5), at(0.99), l.empty() ? 0.0 : l.back(), l.size(), client_->getSyncWaits(), t.lines, t.bytes,
+                 t.inputLines, t.inputBytes, t.stateLines, t.stateBytes);
 }
 
 void NetworkSession::startGame(const GameSettings& settings)

@@ -25,10 +25,11 @@ constexpr int stateLineInterval = 60;
 std::string formatLine(const InputMessage& message);
 
 // A line into a message (kinds tried in the order input, clientstatus, text, pause, resume,
-// start, end, close, accept, reject, entry, query, response, state; the first whose keyword matches and
-// whose first field converts wins). Fields that do not convert are 0 or the empty text; a text
+// start, end, close, accept, reject, entry, query, response, state; the first whose keyword
+// matches and whose first field converts wins). Fields that do not convert are 0 or the empty text; a text
 // ends at its first single quote and after 63 bytes (31 for the name of "clientstatus"). The
-// line is read as a C string: it ends at a zero byte. False when the line is no message.
+// line is read as a C string: it ends at a zero byte. A "state" line is a message only with all
+// its fields. False when the line is no message.
 bool parseLine(const std::string& line, InputMessage& message);
 
 // "trenzel <version>"; false when no number follows the keyword.

@@ -42,6 +42,8 @@ void InputClientIP::Host::chatLine(const std::string& line)
     trenzel::chatLine(line);
 }
 
+void InputClientIP::Host::desynchronised(int, const std::string&) {}
+
 namespace {
 InputClientIP::Host defaultHost;
 }
@@ -164,6 +166,19 @@ void InputClientIP::noteReceived(const std::vector<InputMessage>& messages)
 {
     const Clock::time_point now = Clock::now();
     std::vector<double> found;
+    Traffic traffic;
+    for (const InputMessage& m : messages) {
+        const long bytes = static_cast<long>(formatLine(m).size()) + 1;
+        ++traffic.lines;
+        traffic.bytes += bytes;
+        if (m.kind == InputMessage::Input) {
+            ++traffic.inputLines;
+            traffic.inputBytes += bytes;
+        } else if (m.kind == InputMessage::State) {
+            ++traffic.stateLines;
+            traffic.stateBytes += bytes;
+        }
+    }
     {
         vesk::ScopedLock lock(outgoingLock_);
         for (const InputMessage& m : messages) {
@@ -176,6 +191,18 @@ void InputClientIP::noteReceived(const std::vector<InputMessage>& messages)
     }
     std::lock_guard<std::mutex> guard(latencyLock_);
     latencies_.insert(latencies_.end(), found.begin(), found.end());
+    traffic_.lines += traffic.lines;
+    traffic_.bytes += traffic.bytes;
+    traffic_.inputLines += traffic.inputLines;
+    traffic_.inputBytes += traffic.inputBytes;
+    traffic_.stateLines += traffic.stateLines;
+    traffic_.stateBytes += traffic.stateBytes;
+}
+
+InputClientIP::Traffic InputClientIP::getTraffic()
+{
+    std::lock_guard<std::mutex> guard(latencyLock_);
+    return traffic_;
 }
 
 std::vector<double> InputClientIP::takeLatenciesMs()
@@ -204,6 +231,12 @@ void InputClientIP::abortConnection()
 
 void InputClientIP::sendMessage(const InputMessage& message)
 {
+    if (message.kind == InputMessage::State) {
+        if (!stateLines_)
+            return;
+        // Checked here, on the thread that owns the participants, against what came first.
+        reportDesync(stateCheck_.own(message.stateFrame(), message.stateHash()));
+    }
     vesk::ScopedLock lock(outgoingLock_);
     if (outgoing_.size() >= ProtocolConnection::maxQueuedMessages) {
         // The server reads nothing: it is as good as lost.
@@ -273,7 +306,13 @@ void InputClientIP::handle(const InputMessage& m)
         if (known) {
             host_->chatLine("# " + it->second->getName() + " disconnected");
             participants_.erase(it);
+            stateCheck_.forget(index);
         }
+        return;
+    case InputMessage::State:
+        // Our own comes back too; a machine that is no participant has no game to compare.
+        if (known && index != playerIndex_ && stateLines_ && !destroying_)
+            reportDesync(stateCheck_.other(index, m.stateFrame(), m.stateHash()));
         return;
     case InputMessage::Input:
         if (known)
@@ -298,6 +337,17 @@ void InputClientIP::handle(const InputMessage& m)
     default:
         return;
     }
+}
+
+void InputClientIP::reportDesync(const std::optional<StateCheck::Mismatch>& mismatch)
+{
+    if (!mismatch)
+        return;
+    const auto it = participants_.find(mismatch->playerIndex);
+    const std::string name = it != participants_.end() ? it->second->getName()
+                                                       : "player " + std::to_string(mismatch->playerIndex);
+    host_->chatLine("desynchronised at frame " + std::to_string(mismatch->frame) + ": " + name);
+    host_->desynchronised(mismatch->frame, name);
 }
 
 // An "end" ends the game on the same frame everywhere, as the words do. Every machine handles it

@@ -14,11 +14,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
+#include "input/StateCheck.h"
 #include "vesk/Thread.h"
 
 namespace trenzel {
@@ -41,6 +43,9 @@ public:
         // "pause", "resume" and "end".
         virtual void screenMessage(const InputMessage& message);
         virtual void chatLine(const std::string& line);
+        // Another machine's state hash of a frame differed from this one's (once per game,
+        // after the chat line "desynchronised at frame F: NAME"). The default does nothing more.
+        virtual void desynchronised(int frame, const std::string& player);
     };
 
     // Player indexes are 0 to maxPlayers − 1; lines about others are ignored.
@@ -84,6 +89,11 @@ public:
     // An "end" came from the server (poll() hands it to the game at the end's frame).
     bool hasEnded() const { return endReceived_; }
 
+    // Whether this machine sends its "state" lines and checks the others' (on by default). Off,
+    // it plays as a peer that knows only the original thirteen kinds of line.
+    void setStateLines(bool on) { stateLines_ = on; }
+    bool hasDesync() const { return stateCheck_.hasMismatch(); }
+
     // How long sync() sleeps between its polls while it waits (20 ms).
     void setSyncSleep(int ms) { syncSleepMs_ = ms; }
 
@@ -93,6 +103,18 @@ public:
     void recordLatencies(bool on) { recordLatencies_ = on; }
     std::vector<double> takeLatenciesMs();
     long getSyncWaits() const { return syncWaits_; }
+    // What arrived from the server since launch (counted once latencies are recorded): message
+    // lines and their bytes, all of them, the "input" and the "state" lines, the latter the
+    // checks' extra traffic.
+    struct Traffic {
+        long lines = 0;
+        long bytes = 0;
+        long inputLines = 0;
+        long inputBytes = 0;
+        long stateLines = 0;
+        long stateBytes = 0;
+    };
+    Traffic getTraffic();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -103,6 +125,7 @@ private:
     void noteReceived(const std::vector<InputMessage>& messages);
     bool everyStreamHolds(std::size_t words) const;
     void abortConnection();
+    void reportDesync(const std::optional<StateCheck::Mismatch>& mismatch);
 
     Host* host_;
     std::unique_ptr<ProtocolConnection> connection_;
@@ -137,10 +160,13 @@ private:
     bool destroying_ = false;
     int syncSleepMs_ = 20;
     long syncWaits_ = 0;
+    bool stateLines_ = true;
+    StateCheck stateCheck_;
 
     bool recordLatencies_ = false;
     std::mutex latencyLock_;
     std::vector<double> latencies_;
+    Traffic traffic_; // under latencyLock_
 };
 
 } // namespace trenzel

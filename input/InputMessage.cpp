@@ -59,6 +59,15 @@ InputMessage InputMessage::makeClientStatus(int playerIndex, int ping, const std
     return m;
 }
 
+InputMessage InputMessage::makeState(int playerIndex, int frame, std::uint64_t hash)
+{
+    InputMessage m = make(State, playerIndex);
+    m.values[1] = frame;
+    m.values[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(hash >> 32));
+    m.values[3] = static_cast<std::int32_t>(static_cast<std::uint32_t>(hash));
+    return m;
+}
+
 InputMessage InputMessage::makeQuery(const std::string& text) { return makeWithText(Query, text); }
 InputMessage InputMessage::makeResponse(const std::string& text)
 {

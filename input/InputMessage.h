@@ -24,6 +24,9 @@ struct InputMessage {
         ClientStatus = 11,
         Input = 12,
         Text = 13,
+        // Not of the original thirteen: a reader that knows only those finds no message in its
+        // line and ignores it, as it ignores every line that matches no form.
+        State = 14,
     };
 
     static constexpr std::size_t valueCount = 5;
@@ -38,6 +41,13 @@ struct InputMessage {
 
     std::int32_t playerIndex() const { return values[0]; }
     std::uint16_t inputWord() const { return static_cast<std::uint16_t>(values[1]); }
+    // "state": the frame and the state hash after it (its high and low halves in values 2, 3).
+    std::int32_t stateFrame() const { return values[1]; }
+    std::uint64_t stateHash() const
+    {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(values[2])) << 32 |
+               static_cast<std::uint32_t>(values[3]);
+    }
 
     static InputMessage makeInput(int playerIndex, std::uint16_t word);
     static InputMessage makePause(int playerIndex);
@@ -49,6 +59,7 @@ struct InputMessage {
     // Texts are cut to textLimit bytes, the status name to nameLimit.
     static InputMessage makeText(int playerIndex, const std::string& text);
     static InputMessage makeClientStatus(int playerIndex, int ping, const std::string& name);
+    static InputMessage makeState(int playerIndex, int frame, std::uint64_t hash);
     static InputMessage makeQuery(const std::string& text);
     static InputMessage makeResponse(const std::string& text);
     static InputMessage makeEntry(const std::string& name);

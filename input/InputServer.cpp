@@ -208,6 +208,7 @@ void InputServer::relay()
         Client* client;
         std::vector<InputMessage> messages;
         long words = 0;
+        long states = 0;
         long others = 0;
     };
     std::vector<Batch> batches;
@@ -217,10 +218,15 @@ void InputServer::relay()
         for (const InputMessage& m : b.messages) {
             if (m.kind == InputMessage::Input)
                 ++b.words;
+            else if (m.kind == InputMessage::State)
+                ++b.states;
             else
                 ++b.others;
         }
-        if (b.words > maxWordsPerRelay || b.others > maxOtherMessagesPerRelay)
+        const long words = b.client->relayedWords() + b.words;
+        const long states = b.client->relayedStates() + b.states;
+        if (b.words > maxWordsPerRelay || b.others > maxOtherMessagesPerRelay ||
+            states > words / stateLineInterval + spareStateLines)
             b.client->drop();
         batches.push_back(std::move(b));
     }
@@ -244,6 +250,7 @@ void InputServer::relay()
         if (b.client->isDropped())
             continue;
         b.client->addRelayedWords(b.words);
+        b.client->addRelayedStates(b.states);
         list.insert(list.end(), std::make_move_iterator(b.messages.begin()),
                     std::make_move_iterator(b.messages.end()));
     }

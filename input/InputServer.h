@@ -66,7 +66,12 @@ public:
     static constexpr long maxWordsPerRelay = 1200;
     // Its other lines in one relay (chat, pause, resume, start, end, close): a person types or
     // clicks them, a few a second at most. Past it, a chat flood would reach every machine.
+    // "state" lines are not among them: they come with the frames, and are held to those below.
     static constexpr long maxOtherMessagesPerRelay = 64;
+    // "state" lines: a machine sends one after every stateLineInterval-th frame, and a frame
+    // needs its word first, so an honest client has sent at least that many words per state
+    // line. One spare allows for a peer that sends the line before the word.
+    static constexpr long spareStateLines = 1;
     // How far a client's words may run ahead of the fewest of any other playing client. Held
     // below the clients' own limit on a stream's lead (3,600, less a delay of up to 600), so an
     // honest client never sees a stream it must give up on.
@@ -110,6 +115,8 @@ public:
         // The "input" lines relayed from it so far (the relay's, under the server lock).
         long relayedWords() const { return relayedWords_; }
         void addRelayedWords(long n) { relayedWords_ += n; }
+        long relayedStates() const { return relayedStates_; }
+        void addRelayedStates(long n) { relayedStates_ += n; }
 
     private:
         const int playerIndex_;
@@ -125,6 +132,7 @@ public:
         std::atomic<bool> dropped_{false};
         std::atomic<int> ping_{0};
         long relayedWords_ = 0;
+        long relayedStates_ = 0;
     };
 
     // Relays every 10 ms until stopped.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace trenzel {
@@ -10,7 +11,8 @@ namespace {
 
 // One reading form. In a pattern, "%d" is a decimal integer (leading white space skipped, an
 // optional sign), "%t" a text of 1 to 63 bytes up to a single quote, "%n" the same with 31 bytes,
-// a space any amount of white space, and every other character itself: the rules of scanf.
+// "%x" 1 to 16 hexadecimal digits into two integer fields (high and low half), a space any amount
+// of white space, and every other character itself: the rules of scanf.
 struct Form {
     std::int32_t kind;
     const char* pattern;
@@ -31,6 +33,9 @@ const Form readingForms[] = {
     {InputMessage::Entry, "entry: '%t'"},
     {InputMessage::Query, "query: '%t'"},
     {InputMessage::Response, "response: '%t'"},
+    // Last, and a keyword no form above begins with: a line that one of the thirteen forms reads
+    // would misread on the peers that know only those.
+    {InputMessage::State, "state: %d %d %x"},
 };
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -63,6 +68,29 @@ bool readInt(const char*& p, std::int32_t& out)
     return true;
 }
 
+// 1 to 16 hex digits; more digits are no number (a hash has 64 bits).
+bool readHex(const char*& p, std::int32_t& high, std::int32_t& low)
+{
+    const char* s = p;
+    while (isSpace(*s))
+        ++s;
+    std::uint64_t value = 0;
+    int digits = 0;
+    for (; std::isxdigit(static_cast<unsigned char>(*s)); ++s, ++digits) {
+        if (digits == 16)
+            return false;
+        const char c = *s;
+        const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        value = value << 4 | static_cast<std::uint64_t>(d);
+    }
+    if (digits == 0)
+        return false;
+    high = static_cast<std::int32_t>(static_cast<std::uint32_t>(value >> 32));
+    low = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    p = s;
+    return true;
+}
+
 bool readText(const char*& p, std::size_t limit, std::string& out)
 {
     const char* s = p;
@@ -85,9 +113,12 @@ int scan(const char* line, const char* pattern, InputMessage& m)
         if (*f == '%') {
             ++f;
             bool ok;
-            if (*f == 'd')
+            if (*f == 'd') {
                 ok = value < InputMessage::valueCount && readInt(p, m.values[value++]);
-            else
+            } else if (*f == 'x') {
+                ok = value + 1 < InputMessage::valueCount && readHex(p, m.values[value], m.values[value + 1]);
+                value += 2;
+            } else
                 ok = readText(p, *f == 'n' ? InputMessage::nameLimit : InputMessage::textLimit,
                               m.text);
             if (!ok)
@@ -137,6 +168,11 @@ std::string formatLine(const InputMessage& m)
         return "clientstatus: " + num(v[0]) + " " + num(v[1]) + " " + quoted(m.text);
     case InputMessage::Input: return "input: " + num(v[0]) + " " + std::to_string(m.inputWord());
     case InputMessage::Text: return "text: " + num(v[0]) + " " + quoted(m.text);
+    case InputMessage::State: {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(m.stateHash()));
+        return "state: " + num(v[0]) + " " + num(v[1]) + " " + hash;
+    }
     default: return std::string();
     }
 }
@@ -146,7 +182,9 @@ bool parseLine(const std::string& line, InputMessage& message)
     for (const Form& form : readingForms) {
         InputMessage m;
         m.kind = form.kind;
-        if (scan(line.c_str(), form.pattern, m) > 0) {
+        const int converted = scan(line.c_str(), form.pattern, m);
+        // A state line without its hash would read as hash 0 and report a desync that is none.
+        if (converted > 0 && (form.kind != InputMessage::State || converted == 3)) {
             message = m;
             return true;
         }

@@ -2,8 +2,10 @@
 # Network soak: four headless machines on the loopback (a host and three joiners, each its own
 # process) play one game at delay 7 for ten minutes of game time, 60 steps per second as a real
 # game runs. Checks that every machine computed the same frames (zero desyncs) and prints the
-# relay latency of each machine's words (median and 99th percentile) and the number of frames
-# that waited in sync.
+# relay latency of each machine's words (median and 99th percentile), the number of frames
+# that waited in sync, and the extra traffic of the state lines (each machine's state hash every
+# 60 frames, which every machine compares with its own: a machine that notices a difference
+# prints a "desync" line and fails).
 #   tools/soak-net.sh [--runner PATH] [STEPS]   (default 36000 steps; builds the release runner
 #                                                unless PATH is given)
 set -euo pipefail
@@ -45,6 +47,7 @@ status=0
 for i in 0 1 2 3; do
   if ! wait "${pids[$i]}"; then
     echo "machine $i failed:" >&2
+    grep '^desync ' "$out/m$i.out" >&2 || true
     tail -n 5 "$out/m$i.err" >&2
     status=1
   fi
@@ -74,6 +77,8 @@ fi
 echo "soak: 4 machines, $steps steps at delay 7, $hashes state hashes each, desyncs: $desyncs"
 for i in 0 1 2 3; do
   # time net latency-ms median M p99 P max X samples N sync-waits W
-  awk -v m="$i" '/^time net /{printf "machine %s: relay latency median %s ms, p99 %s ms (max %s, %s words); frames that waited in sync: %s\n", m, $5, $7, $9, $11, $13}' "$out/m$i.out"
+  #   received lines L bytes B input-lines IL bytes IB state-lines SL bytes SB
+  awk -v m="$i" '/^time net /{printf "machine %s: relay latency median %s ms, p99 %s ms (max %s, %s words); frames that waited in sync: %s\n", m, $5, $7, $9, $11, $13;
+    printf "machine %s: received %s lines (%s bytes), of them %s input lines (%s bytes) and %s state lines (%s bytes: %.1f%% of all, %.1f%% of the input lines)\n", m, $16, $18, $20, $22, $24, $26, ($18 > 0 ? 100 * $26 / $18 : 0), ($22 > 0 ? 100 * $26 / $22 : 0)}' "$out/m$i.out"
 done
 [ $desyncs = 0 ] && [ $status = 0 ]

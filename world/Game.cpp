@@ -13,6 +13,7 @@
 #include "input/IInputClient.h"
 #include "input/InputClientReplay.h"
 #include "input/InputMessage.h"
+#include "input/Protocol.h"
 #include "vesk/Thread.h"
 #include "vesk/platform/Platform.h"
 #include "world/CollisionThread.h"
@@ -20,6 +21,7 @@
 #include "world/IMessageServer.h"
 #include "world/Kinds.h"
 #include "world/Services.h"
+#include "world/StateHash.h"
 
 namespace trenzel {
 
@@ -225,7 +227,13 @@ void Game::step()
     // 15.
     invalidateDrawList();
 
-    // 16. The collision threads work from here until part 2 of the next step.
+    // 16. For the other machines of a network game to compare with theirs: the state after this
+    // frame, read before the collision threads start. The local and replay clients drop it.
+    if (frame_ % stateLineInterval == 0)
+        if (IInputClient* c = Services::getInputClient())
+            c->sendMessage(InputMessage::makeState(c->getPlayerIndex(), frame_, hashState(*this, idBase_)));
+
+    // 17. The collision threads work from here until part 2 of the next step.
     t = Clock::now();
     world_->collisionPhase();
     if (times_)

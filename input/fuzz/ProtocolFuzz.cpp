@@ -20,7 +20,7 @@ void check(const std::string& line)
     InputMessage m;
     if (!parseLine(line, m))
         return;
-    if (m.kind < 1 || m.kind > 13 || m.text.size() > InputMessage::textLimit ||
+    if (m.kind < 1 || m.kind > InputMessage::State || m.text.size() > InputMessage::textLimit ||
         m.text.find('\'') != std::string::npos)
         std::abort();
     if (m.kind == InputMessage::ClientStatus && m.text.size() > InputMessage::nameLimit)

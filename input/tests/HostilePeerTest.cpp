@@ -1,5 +1,6 @@
 // Peers that do not play by the rules: silent connections, a client that stops reading or goes
-// quiet, a client that floods, and an "end" that must end every machine on the same frame.
+// quiet, a client that floods, and an "end" that must end every machine on the same frame; and a
+// peer that knows no "state" lines, which plays with ours.
 
 #include "input/InputServer.h"
 
@@ -87,7 +88,7 @@ TEST_F(ServerFixture, PastTheCapTheOldestWaitingHandshakeIsClosed)
 // its own (one word each once the game started), and misbehaves when told to.
 class RawPeer {
 public:
-    enum Mode { Play, StopReading, Silent, FloodOnce, FloodSteadily, FloodChat };
+    enum Mode { Play, StopReading, Silent, FloodOnce, FloodSteadily, FloodChat, FloodStates, BurstWithStates };
 
     RawPeer(int port, int receiveBuffer)
     {
@@ -111,6 +112,8 @@ public:
     }
     void setMode(Mode m) { mode_ = m; }
     int words() const { return words_; }
+    // "state" lines of the others that reached it (as a peer without them, it reads past them).
+    int stateLines() const { return stateLines_; }
     // A read or write failed: the server ended the connection.
     bool lost() const { return lost_; }
 
@@ -133,8 +136,11 @@ private:
     {
         std::vector<InputMessage> in;
         c_->receiveBlocks(in, waitMs);
-        for (const InputMessage& m : in)
+        for (const InputMessage& m : in) {
             started_ = started_ || m.kind == InputMessage::Start;
+            if (m.kind == InputMessage::State)
+                ++stateLines_;
+        }
         c_->send(block(started_ ? words : 0));
     }
     void body()
@@ -158,6 +164,22 @@ private:
                     c_->send("trenzel 109\n" + repeat("text: 2 'spam'\n", 2000) + "\n");
                     mode_ = Play;
                     break;
+                case FloodStates:
+                    // Hashes for frames it never played: one word, then a state line per frame.
+                    c_->send("trenzel 109\ninput: 2 0\n" + repeat("state: 2 60 0123456789abcdef\n", 50) + "\n");
+                    mode_ = Play;
+                    break;
+                case BurstWithStates: {
+                    // An honest burst after a stall: two seconds of words with their two state
+                    // lines, and a chat line per word typed meanwhile, all in one relay.
+                    std::string b = block(120);
+                    b.pop_back();
+                    b += repeat("text: 2 'typed'\n", 64);
+                    b += "state: 2 60 0000000000000001\nstate: 2 120 0000000000000002\n\n";
+                    c_->send(b);
+                    mode_ = Play;
+                    break;
+                }
                 case FloodSteadily:
                     answer(200);
                     std::this_thread::sleep_for(std::chrono::milliseconds(18));
@@ -175,6 +197,7 @@ private:
     std::atomic<bool> quit_{false};
     std::atomic<Mode> mode_{Play};
     std::atomic<int> words_{0};
+    std::atomic<int> stateLines_{0};
     bool started_ = false;
     std::atomic<bool> lost_{false};
 };
@@ -225,6 +248,84 @@ const MisbehaviourCase misbehaviourCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Server, Misbehaviour, ::testing::ValuesIn(misbehaviourCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- state lines -----------------------------------------------------------------------------
+
+Machine::Options stateMachine(const std::string& name, int index, int frames)
+{
+    Machine::Options o;
+    o.name = name;
+    o.frames = frames;
+    o.words = [index](int f) { return joinerWord(index, f); };
+    o.stateLines = true;
+    return o;
+}
+
+// A peer of this protocol without state lines: our server relays ours to it, it reads past them,
+// and it plays to the end with the machines that send and compare them.
+TEST_F(ServerFixture, APeerWithoutStateLinesPlaysWithOurs)
+{
+    const int frames = 3000;
+    addMachine(stateMachine("a", 0, frames));
+    addMachine(stateMachine("b", 1, frames));
+    RawPeer raw(port_, 0);
+    ASSERT_TRUE(everyoneSees(3));
+    machines_[0]->sendStart(30);
+    for (auto& m : machines_) {
+        ASSERT_TRUE(m->waitFor(60000, [&] { return m->finished(); })) << "stuck at " << m->frame();
+        EXPECT_EQ(m->frame(), frames);
+        EXPECT_EQ(m->participants(), 3);
+        EXPECT_TRUE(m->desyncs().empty()) << m->desyncs().front();
+        // Each machine's own come back too: two machines, 50 state frames.
+        EXPECT_TRUE(m->waitFor(waitMs, [&] { return m->stateLinesReceived() == 100; })) << m->stateLinesReceived();
+    }
+    EXPECT_EQ(machines_[1]->hashes(), machines_[0]->hashes());
+    EXPECT_FALSE(raw.lost());
+    EXPECT_GT(raw.stateLines(), 0);
+    EXPECT_GE(raw.words(), frames - 30); // the machines stepped on with its words (less the delay's)
+    EXPECT_EQ(server_->getClientCount(), 3);
+}
+
+// State lines for frames it never played: dropped at once, while the others play on (they play
+// without end here, so it cannot be dropped for running ahead of them instead).
+TEST_F(ServerFixture, AFloodOfStateLinesIsDropped)
+{
+    addMachine(stateMachine("a", 0, 1000000));
+    addMachine(stateMachine("b", 1, 1000000));
+    RawPeer raw(port_, 0);
+    ASSERT_TRUE(everyoneSees(3));
+    machines_[0]->sendStart(30);
+    ASSERT_TRUE(machines_[0]->waitFor(waitMs, [&] { return raw.words() >= 300; }));
+    raw.setMode(RawPeer::FloodStates);
+    for (auto& m : machines_) {
+        ASSERT_TRUE(m->waitFor(waitMs, [&] { return m->chatHas("# raw disconnected"); }));
+        const int at = m->frame();
+        EXPECT_TRUE(m->waitFor(waitMs, [&] { return m->frame() > at + 60; })) << "stuck at " << at;
+        EXPECT_EQ(m->participants(), 2);
+        EXPECT_TRUE(m->desyncs().empty()) << m->desyncs().front(); // none of its lines was relayed
+    }
+    EXPECT_TRUE(machines_[0]->waitFor(waitMs, [&] { return raw.lost(); }));
+}
+
+// The limit on other lines in one relay is for what people type; state lines come with words.
+TEST_F(ServerFixture, StateLinesDoNotCountAsOtherLines)
+{
+    const int frames = 1500;
+    addMachine(stateMachine("a", 0, frames));
+    addMachine(stateMachine("b", 1, frames));
+    RawPeer raw(port_, 0);
+    ASSERT_TRUE(everyoneSees(3));
+    machines_[0]->sendStart(30);
+    ASSERT_TRUE(machines_[0]->waitFor(waitMs, [&] { return raw.words() >= 300; }));
+    raw.setMode(RawPeer::BurstWithStates);
+    for (auto& m : machines_) {
+        ASSERT_TRUE(m->waitFor(60000, [&] { return m->finished(); })) << "stuck at " << m->frame();
+        EXPECT_TRUE(m->chatHas("raw: typed"));
+        EXPECT_FALSE(m->chatHas("# raw disconnected"));
+        EXPECT_EQ(m->participants(), 3);
+    }
+    EXPECT_FALSE(raw.lost());
+}
 
 // ---- the end ---------------------------------------------------------------------------------
 

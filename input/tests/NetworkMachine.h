@@ -19,6 +19,7 @@
 #include "input/InputClientIP.h"
 #include "input/NetworkError.h"
 #include "input/GameSettings.h"
+#include "input/Protocol.h"
 
 namespace nettest {
 
@@ -34,6 +35,11 @@ public:
         int port = 0;
         int frames = 0;        // frames to play once started
         int dieAtFrame = -1;   // drop the client at this frame, as a machine that dies
+        // Send a "state" line every stateLineInterval frames, as the game does: a fold of the
+        // frames' hashes, which diverges (as though this machine computed another frame) from
+        // divergeAtFrame on.
+        bool stateLines = false;
+        int divergeAtFrame = -1;
         Words words = [](int) { return std::uint16_t(0); };
     };
 
@@ -139,6 +145,20 @@ public:
         std::lock_guard<std::mutex> g(lock_);
         chat_.push_back(line);
     }
+    void desynchronised(int frame, const std::string& player) override
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        desyncs_.push_back(std::to_string(frame) + " " + player + " " + std::to_string(frame_));
+    }
+    // "FRAME PLAYER NOTICED" of every desync reported to this machine: the frame that differed,
+    // the player named and this machine's frame then.
+    std::vector<std::string> desyncs()
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        return desyncs_;
+    }
+    // The "state" lines of other machines that came back to this one.
+    int stateLinesReceived() const { return stateLinesReceived_; }
 
 private:
     enum State { Connecting, Failed, Waiting, Playing, Done };
@@ -159,6 +179,7 @@ private:
         participants_ = client.getSessionCount();
         delay_ = client.getDelay();
         syncWaits_ = client.getSyncWaits();
+        stateLinesReceived_ = static_cast<int>(client.getTraffic().stateLines);
     }
 
     void idle(InputClientIP& client)
@@ -174,6 +195,7 @@ private:
         auto client = std::make_unique<InputClientIP>(this);
         client->setEntryName(options_.name);
         client->setSyncSleep(1);
+        client->recordLatencies(options_.stateLines); // which counts the state lines that come
         try {
             client->connect("127.0.0.1", options_.port);
         } catch (const NetworkError& e) {
@@ -195,6 +217,7 @@ private:
             streams.push_back(client->getSession(i)->getStream());
             indexes.push_back(client->getSession(i)->getPlayerIndex());
         }
+        std::uint64_t state = 0;
         while (!quit_ && frame_ < options_.frames) {
             if (frame_ == options_.dieAtFrame)
                 break;
@@ -227,6 +250,11 @@ private:
             }
             publish(*client);
             ++frame_;
+            state = (state ^ h) * 1099511628211ull;
+            if (frame_ == options_.divergeAtFrame)
+                state ^= 1;
+            if (options_.stateLines && frame_ % stateLineInterval == 0)
+                client->sendMessage(InputMessage::makeState(playerIndex_, frame_, state));
         }
         if (frame_ == options_.dieAtFrame) {
             client.reset();
@@ -252,11 +280,13 @@ private:
     std::atomic<int> endedAt_{-1};
     std::atomic<bool> paused_{false};
     std::atomic<long> syncWaits_{0};
+    std::atomic<int> stateLinesReceived_{0};
     GameSettings settings_;
     std::mutex lock_;
     std::string error_;
     std::vector<std::function<void(InputClientIP&)>> commands_;
     std::vector<std::string> chat_;
+    std::vector<std::string> desyncs_;
     std::vector<std::uint64_t> hashes_;
     std::vector<std::uint16_t> hostWords_;
 };

@@ -39,6 +39,9 @@ const LineCase everyKind[] = {
     {InputMessage::makeInput(0, 17), "input: 0 17"},
     {InputMessage::makeInput(3, 0xFFFF), "input: 3 65535"},
     {InputMessage::makeText(2, "hello, world: 1 2"), "text: 2 'hello, world: 1 2'"},
+    {InputMessage::makeState(2, 600, 0x0123456789abcdefull), "state: 2 600 0123456789abcdef"},
+    {InputMessage::makeState(0, 36000, 0xfedcba9876543210ull), "state: 0 36000 fedcba9876543210"},
+    {InputMessage::makeState(3, 60, 0), "state: 3 60 0000000000000000"},
 };
 
 class EveryKind : public ::testing::TestWithParam<LineCase> {};
@@ -120,6 +123,35 @@ TEST(ProtocolLine, MalformedLinesAreNoMessage)
         "trenzel 109", "\r", "start:-", "accept: ",
     };
     for (const char* line : lines) {
+        InputMessage m;
+        m.kind = 99;
+        EXPECT_FALSE(parseLine(line, m)) << '"' << line << '"';
+        EXPECT_EQ(m.kind, 99) << "changed by " << line;
+    }
+}
+
+// The state line is tried after the thirteen original forms: that none of them reads it is what
+// lets a peer that knows only those ignore it and play on.
+TEST(ProtocolLine, NoOriginalFormReadsAStateLine)
+{
+    for (const InputMessage& m : {InputMessage::makeState(1, 120, 0x8000000000000001ull),
+                                  InputMessage::makeState(-5, -60, ~0ull)}) {
+        InputMessage parsed;
+        ASSERT_TRUE(parseLine(formatLine(m), parsed)) << formatLine(m);
+        EXPECT_EQ(parsed.kind, InputMessage::State) << formatLine(m);
+        EXPECT_EQ(parsed.stateFrame(), m.stateFrame());
+        EXPECT_EQ(parsed.stateHash(), m.stateHash());
+    }
+    InputMessage m;
+    ASSERT_TRUE(parseLine("state: 1 60 ABCdef", m)); // fewer digits and either case: the same number
+    EXPECT_EQ(m.stateHash(), 0xabcdefull);
+}
+
+// A state line without the whole of its hash would compare as another hash: it is no message.
+TEST(ProtocolLine, AStateLineNeedsEveryField)
+{
+    for (const char* line : {"state: 1 600", "state: 1 600 ", "state: 1 600 xyz", "state: 1 x 0123",
+                             "state: 1 600 0123456789abcdef0", "state: 1", "state:"}) {
         InputMessage m;
         m.kind = 99;
         EXPECT_FALSE(parseLine(line, m)) << '"' << line << '"';

@@ -46,11 +46,17 @@ protected:
     {
         Machine::Options o;
         o.name = name;
-        o.port = port_;
         o.frames = frames;
         o.dieAtFrame = dieAtFrame;
         if (words)
             o.words = std::move(words);
+        return addMachine(std::move(o));
+    }
+    // One with these options, on this server's port.
+    Machine& addMachine(Machine::Options o)
+    {
+        o.port = port_;
+        const std::string name = o.name;
         machines_.push_back(std::make_unique<Machine>(o));
         Machine& m = *machines_.back();
         EXPECT_TRUE(m.waitConnected()) << name << ": " << m.error();

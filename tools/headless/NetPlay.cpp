@@ -101,6 +101,7 @@ NetworkSession::NetworkSession(const NetworkOptions& options, const GameSettings
     client_ = std::make_shared<InputClientIP>(this);
     client_->setEntryName(options.name);
     client_->recordLatencies(true);
+    client_->setStateLines(options.stateLines);
     client_->connect("127.0.0.1", port);
     client_->launch();
     scripted_ = std::make_shared<ScriptedClient>(client_, std::move(words));
@@ -199,8 +200,12 @@ void NetworkSession::printStatistics(std::FILE* out)
         const auto i = static_cast<std::size_t>(q * static_cast<double>(l.size()));
         return l.empty() ? 0.0 : l[std::min(l.size() - 1, i)];
     };
-    std::fprintf(out, "time net latency-ms median %.2f p99 %.2f max %.2f samples %zu sync-waits %ld\n",
-                 at(0.5), at(0.99), l.empty() ? 0.0 : l.back(), l.size(), client_->getSyncWaits());
+    const InputClientIP::Traffic t = client_->getTraffic();
+    std::fprintf(out,
+                 "time net latency-ms median %.2f p99 %.2f max %.2f samples %zu sync-waits %ld"
+                 " received lines %ld bytes %ld input-lines %ld bytes %ld state-lines %ld bytes %ld\n",
+                 at(0.5), at(0.99), l.empty() ? 0.0 : l.back(), l.size(), client_->getSyncWaits(), t.lines, t.bytes,
+                 t.inputLines, t.inputBytes, t.stateLines, t.stateBytes);
 }
 
 void NetworkSession::startGame(const GameSettings& settings)
@@ -223,6 +228,13 @@ void NetworkSession::screenMessage(const InputMessage& message)
 void NetworkSession::chatLine(const std::string& line)
 {
     std::fprintf(stderr, "chat %s\n", line.c_str());
+}
+
+void NetworkSession::desynchronised(int frame, const std::string& player)
+{
+    IGame* game = getCurrentGame();
+    std::printf("desync frame %d player %s noticed %d\n", frame, player.c_str(), game ? game->getFrame() : 0);
+    std::fflush(stdout);
 }
 
 } // namespace trenzel::headless

@@ -29,6 +29,7 @@ struct NetworkOptions {
     bool pace = false;       // 60 steps per second of wall clock, as a real game runs
     int waitSeconds = 60;    // for the players, the start and the end
     long endAt = -1;         // --end-at S: send "end" before step S
+    bool stateLines = true;  // send and check the "state" lines (--no-state-lines: as an older peer)
 
     bool enabled() const { return hostPlayers > 0 || !join.empty(); }
 };
@@ -56,11 +57,14 @@ public:
     void finish(long steps);
     // "time net ..." lines: the relay latency of this machine's words and the waits in sync.
     void printStatistics(std::FILE* out);
+    // Another machine's state hash differed from this one's (a "desync" line was printed).
+    bool hasDesync() const { return client_->hasDesync(); }
 
     // Host
     void startGame(const GameSettings& settings) override;
     void screenMessage(const InputMessage& message) override;
     void chatLine(const std::string& line) override;
+    void desynchronised(int frame, const std::string& player) override;
 
 private:
     bool waitUntil(const std::function<bool()>& done);

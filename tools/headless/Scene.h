@@ -16,15 +16,12 @@
 #include "vesk/vector4.h"
 #include "content/StageHooks.h"
 #include "world/Kinds.h"
+#include "world/StateHash.h"
 
 namespace trenzel::headless {
 
-// What the state hash reads besides position and kind.
-class HasLife {
-public:
-    virtual ~HasLife() = default;
-    virtual float getLife() const = 0;
-};
+// What the state hash reads besides position and kind (world/StateHash.h).
+using trenzel::HasLife;
 
 // A sphere, or a box turning about z; shards are small spheres that break into nothing.
 class Rock : public IEnemy, public HasLife {

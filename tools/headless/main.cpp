@@ -7,6 +7,7 @@
 //                    [--seed S] [--stage S] [--scene N] [--rocks] [--population P] [--times]
 //                    [--bot] [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
+//                    [--end-at S] [--no-state-lines] [--diverge-at F]
 //
 // Words come from an input file (--input), from a replay record (--replay) or, without either,
 // one participant with neutral input. The game is the real one: its settings (the input file's,
@@ -29,7 +30,8 @@
 // words for what is missing); "frame F <event>" lines as the game opens things ("stage 2",
 // "continue", "game over", "result ...", "ending", "end"); "frame F hash H objects N score S combo C" every K steps and
 // after the last; "final frame F score S hash H"; with --verify "verify ..." (exit status 3 when
-// a frame differs); then "time ..." lines (wall clock, differ from run to run): steps per second
+// a frame differs); in a network game "desync frame F player NAME noticed G" when another machine's
+// state hash of frame F differed from this one's (exit status 4); then "time ..." lines (wall clock, differ from run to run): steps per second
 // and, with --times, seconds per part of the step.
 
 #include <cinttypes>
@@ -89,6 +91,7 @@ struct Options {
     long scene = 1;
     bool rocks = false;
     bool bot = false;
+    long divergeAt = -1; // test only: this machine's state differs from frame F on
 };
 
 void usage(std::FILE* out)
@@ -131,7 +134,10 @@ void usage(std::FILE* out)
                "  --trace-words       print every participant's word of every step\n"
                "  --wait SECS         longest wait for the players, the start and the end (60)\n"
                "  --end-at S          this machine sends \"end\" before its step S, as a player who\n"
-               "                      leaves the game does\n",
+               "                      leaves the game does\n"
+               "  --no-state-lines    send no \"state\" lines and check none, as an older peer\n"
+               "  --diverge-at F      (for tests) this machine's score differs by a point from\n"
+               "                      frame F on, and with it its state hash\n",
                out);
 }
 
@@ -176,6 +182,9 @@ int parse(int argc, char** argv, Options& o)
             continue;
         } else if (a == "--bot") {
             o.bot = true;
+            continue;
+        } else if (a == "--no-state-lines") {
+            o.net.stateLines = false;
             continue;
         } else if (!v) {
             ok = false;
@@ -224,6 +233,8 @@ int parse(int argc, char** argv, Options& o)
             o.net.waitSeconds = static_cast<int>(n);
         } else if (a == "--end-at") {
             ok = number(v, 0, 100000000L, o.net.endAt);
+        } else if (a == "--diverge-at") {
+            ok = number(v, 1, 100000000L, o.divergeAt);
         } else if (a == "--stage") {
             ok = number(v, 0, 5, o.stage);
         } else if (a == "--scene") {
@@ -316,6 +327,15 @@ void printWords(Game& game)
         std::printf(" %u", input ? static_cast<unsigned>(input->getCurrentWord()) : 0u);
     }
     std::printf("\n");
+}
+
+// A point of score that no other machine adds: from here this machine plays another game.
+void diverge(Game& game)
+{
+    const bool locked = game.isScoreLocked();
+    game.setScoreLocked(false);
+    game.addScore(1);
+    game.setScoreLocked(locked);
 }
 
 // The updates of the fade back to the title, in each of which the windowed game still steps.
@@ -478,6 +498,8 @@ Run play(const Plan& plan, const Options& o, long threads, bool print, const Run
                     break;
             }
             hooks.beforeStep(game);
+            if (game.getFrame() + 1 == o.divergeAt)
+                diverge(game);
             if (bot)
                 script->setNextWord(0, bot->word(game, 0));
             game.step();
@@ -565,6 +587,8 @@ int run(const Options& o)
         std::fprintf(stderr, "trenzel_headless: cannot write the record %s\n", o.record.c_str());
         return 1;
     }
+    if (first.net && first.net->hasDesync())
+        return 4;
     return o.verify ? verify(plan, o, first) : 0;
 }
 

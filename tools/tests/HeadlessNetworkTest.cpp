@@ -1,6 +1,7 @@
 // Network games of the headless runner, as separate processes on the loopback: the host and its
-// joiners compute the same frames, a joiner that dies leaves the others playing, and the host's
-// death ends the game everywhere.
+// joiners compute the same frames, a joiner that dies leaves the others playing, the host's
+// death ends the game everywhere, a machine that computes another game is noticed by every
+// machine, and one without state lines plays with the others.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -151,6 +152,86 @@ TEST(HeadlessNetwork, FourMachinesComputeTheSameFrames)
             const std::string line = "\nstep " + std::to_string(s) + " words " + (s == 105 ? "16 " : "0 ");
             EXPECT_NE(out.find(line), std::string::npos) << "step " << s;
         }
+    }
+}
+
+// The lines of the output that begin with this.
+std::vector<std::string> linesOf(const std::string& out, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// The state lines a machine received, from its "time net" line.
+long stateLinesReceived(const std::string& out)
+{
+    const std::vector<std::string> net = linesOf(out, "time net ");
+    const std::size_t at = net.empty() ? std::string::npos : net[0].find(" state-lines ");
+    return at == std::string::npos ? -1 : std::stol(net[0].substr(at + 13));
+}
+
+TEST(HeadlessNetwork, AMachineThatDivergesIsNoticedByEveryMachine)
+{
+    vesk::test::TempDir dir;
+    const std::string port = dir / "port";
+    const int divergeAt = 620; // its state of frame 660 is the first to differ
+    std::vector<std::unique_ptr<Runner>> machines;
+    machines.push_back(std::make_unique<Runner>(
+        dir, "host", common("900", {"--host", "4", "--port-file", port, "--random-input", "1", "--name", "host"})));
+    for (int i = 1; i < 4; ++i) {
+        std::vector<std::string> args = {"--join", "@" + port, "--random-input", std::to_string(i + 1), "--name",
+                                         "j" + std::to_string(i)};
+        if (i == 2)
+            args.insert(args.end(), {"--diverge-at", std::to_string(divergeAt)});
+        machines.push_back(std::make_unique<Runner>(dir, "joiner" + std::to_string(i), common("900", args)));
+    }
+    for (auto& m : machines)
+        ASSERT_EQ(m->wait(), 4) << m->err();
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        const std::vector<std::string> d = linesOf(machines[i]->out(), "desync ");
+        ASSERT_EQ(d.size(), 1u) << machines[i]->out();
+        char player[16] = {};
+        int frame = 0, noticed = 0;
+        ASSERT_EQ(std::sscanf(d[0].c_str(), "desync frame %d player %15s noticed %d", &frame, player, &noticed), 3)
+            << d[0];
+        EXPECT_EQ(frame, 660);
+        EXPECT_LE(noticed - divergeAt, 60) << d[0];
+        const std::string named = player;
+        if (i == 2)
+            EXPECT_NE(named, "j2"); // it names one of the others, which all differ from it
+        else
+            EXPECT_EQ(named, "j2");
+        const std::string chat = "chat desynchronised at frame 660: " + named + "\n";
+        EXPECT_NE(machines[i]->err().find(chat), std::string::npos) << machines[i]->err();
+        EXPECT_EQ(linesOf(machines[i]->err(), "chat desynchronised").size(), 1u);
+    }
+    // The three that agree still do, to the end.
+    for (int i : {1, 3})
+        EXPECT_EQ(machines[i]->stateLines(), machines[0]->stateLines());
+    EXPECT_NE(machines[2]->stateLines(), machines[0]->stateLines());
+}
+
+// A machine that sends no state lines (as a peer of this protocol without them): the game runs
+// as ever, it receives the others' and ignores them, and nobody reports a desync.
+TEST(HeadlessNetwork, AMachineWithoutStateLinesPlaysWithTheOthers)
+{
+    vesk::test::TempDir dir;
+    const std::string port = dir / "port";
+    Runner host(dir, "host", common("600", {"--host", "3", "--port-file", port, "--random-input", "3"}));
+    Runner ours(dir, "ours", common("600", {"--join", "@" + port, "--random-input", "4"}));
+    Runner old(dir, "old", common("600", {"--join", "@" + port, "--random-input", "5", "--no-state-lines"}));
+    for (Runner* r : {&host, &ours, &old})
+        ASSERT_EQ(r->wait(), 0) << r->err();
+    EXPECT_NE(host.out().find("final frame 600 "), std::string::npos);
+    for (Runner* r : {&host, &ours, &old}) {
+        EXPECT_EQ(r->stateLines(), host.stateLines());
+        EXPECT_TRUE(linesOf(r->out(), "desync ").empty()) << r->out();
+        // Two machines send them, one per 60 frames each; the server relays them to all three.
+        EXPECT_EQ(stateLinesReceived(r->out()), 20) << linesOf(r->out(), "time net ")[0];
     }
 }
 

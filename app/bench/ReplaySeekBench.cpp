@@ -71,8 +71,9 @@ void SeekStage1(benchmark::State& state)
             app->processEvents();
         if (!screens().game)
             break;
-        // The last frame before the replay's end.
-        length = static_cast<int>(readRecordFile("record/seek.dat").participants.at(0).stream->size());
+        // The record holds the 60 steps of the fade after the game's end: the last frame before
+        // the end is 61 short of its length.
+        length = static_cast<int>(readRecordFile("record/seek.dat").participants.at(0).stream->size()) - 61;
         toEnd += seek(app, length);
         toMiddle += seek(app, length / 2);
         delete app;

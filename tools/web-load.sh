@@ -49,7 +49,8 @@ echo "== verification of a whole stage 1 record ($frames frames), one process ea
 awk -v s="$start" -v e="$end" -v n=$runs -v f="$frames" \
   'BEGIN { t = (e - s) / n; printf "seconds per record %.3f  records per second %.2f  steps per second %.0f\n", t, 1 / t, f / t }'
 
-"$build/bin/trenzel_web" --port 0 --database "$work/ranking.sqlite" --threads 4 --verify-workers 2 >"$work/out" &
+"$build/bin/trenzel_web" --port 0 --database "$work/ranking.sqlite" --threads 4 --verify-workers 2 \
+  --verify-per-client 8 >"$work/out" &
 server=$!
 for _ in $(seq 100); do grep -q '^listening on' "$work/out" 2>/dev/null && break; sleep 0.05; done
 port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$work/out")
@@ -127,7 +128,7 @@ for u in 1 2 3 4; do
       code=$(request POST /trenzel/r/record/ "$work/up$u" "multipart/form-data, boundary=aabbcc")
       if [ "$code" = 200 ]; then
         echo >>"$work/accepted$u"
-      elif [ "$code" = 503 ]; then
+      elif [ "$code" = 503 ] || [ "$code" = 429 ]; then
         sleep 0.2
       fi
     done

@@ -29,8 +29,10 @@ struct VerifierOptions {
     int workers = 2;
     // Records that may wait for a worker beyond those being replayed.
     std::size_t queue = 32;
-    // Wall-clock time a replay may take before its process is killed.
-    std::chrono::milliseconds budget{60000};
+    // Wall-clock time a replay may take before its process is killed. The busiest stage 1 game
+    // measured ("future", firing all the time, thousands of objects) replays at about 580 steps
+    // per second on a release build: 300 s is some 48 minutes of that.
+    std::chrono::milliseconds budget{300000};
 };
 
 // How a replay went, as the verifier process told it.

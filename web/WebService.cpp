@@ -57,6 +57,7 @@ std::optional<std::string> refutation(std::int32_t claimed, const Replay& r, std
 // One upload waiting for its verdict. Whichever comes first, the verdict or the end of the
 // wait, answers; the mutex orders them.
 struct WebService::Upload {
+    std::string peer;
     std::mutex mutex;
     StoredRecord record;
     Reply reply;
@@ -223,7 +224,15 @@ void WebService::upload(const Request& request, Reply reply)
     if (!verifier_)
         return reply(answer(503, "unavailable: the ranking takes no uploads now"));
 
+    {
+        std::lock_guard<std::mutex> lock(clientsMutex_);
+        int& mine = clients_[request.peer];
+        if (mine >= options_.perClient)
+            return reply(answer(429, "busy: your earlier uploads are still being replayed; try again later"));
+        ++mine;
+    }
     auto job = std::make_shared<Upload>();
+    job->peer = request.peer;
     StoredRecord& stored = job->record;
     stored.mode = r.header.mode;
     stored.stage = r.header.stage;
@@ -237,12 +246,23 @@ void WebService::upload(const Request& request, Reply reply)
     const bool queued = verifier_->submit(
         stored.bytes, [this, job](const Replay& replay) { verified(*job, replay); }, [this, job] { late(*job); },
         options_.answerWait);
-    if (!queued)
+    if (!queued) {
+        release(job->peer);
         reply(answer(503, "busy: too many records wait for their replay; try again later"));
+    }
+}
+
+void WebService::release(const std::string& peer)
+{
+    std::lock_guard<std::mutex> lock(clientsMutex_);
+    const auto it = clients_.find(peer);
+    if (it != clients_.end() && --it->second <= 0)
+        clients_.erase(it);
 }
 
 void WebService::verified(Upload& upload, const Replay& replay)
 {
+    release(upload.peer);
     std::lock_guard<std::mutex> lock(upload.mutex);
     const std::optional<std::string> why = refutation(upload.record.score, replay, options_.verifier.budget);
     try {

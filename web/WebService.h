@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "web/RankingStore.h"
@@ -42,6 +44,9 @@ struct UploadOptions {
     VerifierOptions verifier;
     // Longest record taken, in frames (the first participant's words): one hour of play.
     std::int32_t maxFrames = 60 * 60 * 60;
+    // Uploads of one address in hand at once (queued, replaying, or answered pending and still
+    // replaying): one client cannot fill the workers and the queue alone.
+    int perClient = 2;
     // An upload not verified by then is stored as pending and answered so; it is ranked once its
     // replay bears it out. The game's client gives up on an answer after 30 s of silence.
     std::chrono::milliseconds answerWait{10000};
@@ -74,6 +79,7 @@ private:
     void upload(const Request& request, Reply reply);
     void verified(Upload& upload, const Replay& replay);
     void late(Upload& upload);
+    void release(const std::string& peer);
     Response updateService(const Request& request, const Target& target);
     void verifyStored();
 
@@ -81,6 +87,8 @@ private:
     ServerList& servers_;
     UpdateDirectory updates_;
     UploadOptions options_;
+    std::mutex clientsMutex_;
+    std::map<std::string, int> clients_; // uploads in hand by peer address
     std::unique_ptr<RecordVerifier> verifier_;
 };
 

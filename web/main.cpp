@@ -3,7 +3,8 @@
 //   trenzel_web [--listen ADDRESS] [--port N] [--database FILE] [--updates DIR]
 //               [--threads N] [--host-lifetime SECONDS] [--max-upload BYTES]
 //               [--verifier PROGRAM] [--verify-workers N] [--verify-queue N]
-//               [--verify-seconds SECONDS] [--max-record-frames N] [--answer-wait SECONDS]
+//               [--verify-seconds SECONDS] [--verify-per-client N] [--max-record-frames N]
+//               [--answer-wait SECONDS]
 //
 // Every upload is replayed by a verifier process (trenzel_verify, by default the one beside
 // this program) before it is ranked.
@@ -33,8 +34,8 @@ void usage()
     std::fprintf(stderr, "usage: trenzel_web [--listen ADDRESS] [--port N] [--database FILE] [--updates DIR]\n"
                          "                   [--threads N] [--host-lifetime SECONDS] [--max-upload BYTES]\n"
                          "                   [--verifier PROGRAM] [--verify-workers N] [--verify-queue N]\n"
-                         "                   [--verify-seconds SECONDS] [--max-record-frames N]\n"
-                         "                   [--answer-wait SECONDS]\n");
+                         "                   [--verify-seconds SECONDS] [--verify-per-client N]\n"
+                         "                   [--max-record-frames N] [--answer-wait SECONDS]\n");
 }
 
 // trenzel_verify in this program's own directory.
@@ -103,6 +104,8 @@ int main(int argc, char** argv)
             upload.verifier.budget = std::chrono::seconds(n);
         } else if (arg == "--max-record-frames" && number(value, 1, trenzel::maxRecordWords, n)) {
             upload.maxFrames = static_cast<std::int32_t>(n);
+        } else if (arg == "--verify-per-client" && number(value, 1, 100000, n)) {
+            upload.perClient = static_cast<int>(n);
         } else if (arg == "--answer-wait" && number(value, 0, 25, n)) {
             upload.answerWait = std::chrono::seconds(n);
         } else {

@@ -38,7 +38,8 @@ public:
             // Uploads wait 2 s for their replay (a debug build's takes longer): most are answered
             // "pending", and must survive as well as the accepted ones.
             ::execl(program.c_str(), program.c_str(), "--port", "0", "--database", database.c_str(), "--threads",
-                    "4", "--verify-workers", "4", "--answer-wait", "2", static_cast<char*>(nullptr));
+                    "4", "--verify-workers", "4", "--verify-per-client", "16", "--answer-wait", "2",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
@@ -93,7 +94,7 @@ TEST(CrashSafety, EveryAcknowledgedUploadSurvivesAKill)
                 vesk::HTTPRequest r;
                 r.setTimeouts(std::chrono::seconds(5), std::chrono::seconds(20));
                 if (!vesk::postFile(server.host(), "/trenzel/r/record/", r, "data", "a.dat", path)) {
-                    if (r.status() == 503 && !stop) { // busy: the replays are full
+                    if ((r.status() == 503 || r.status() == 429) && !stop) { // busy: the replays are full
                         std::this_thread::sleep_for(std::chrono::milliseconds(200));
                         continue;
                     }

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,18 @@ namespace trenzel::web {
 namespace {
 
 using namespace webtest;
+
+// Waits (at most two minutes) until the condition holds; false if it never did.
+template <class Condition>
+bool eventually(Condition condition)
+{
+    for (int i = 0; i < 1200; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
 
 class WebServiceTest : public testing::Test {
 protected:
@@ -42,6 +55,7 @@ protected:
         o.verifier.budget = std::chrono::seconds(300);
         o.maxFrames = 40000;
         o.answerWait = std::chrono::seconds(25);
+        o.perClient = 16; // every upload here comes from 127.0.0.1
         return o;
     }
     void serve(const UploadOptions& upload = verifying())
@@ -105,17 +119,7 @@ protected:
             out.push_back(f.get());
         return out;
     }
-    // Waits (at most two minutes) until the condition holds; false if it never did.
-    template <class Condition>
-    static bool eventually(Condition condition)
-    {
-        for (int i = 0; i < 1200; ++i) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return condition();
-    }
+
     std::string list(int mode, int stage)
     {
         return get("/trenzel/r/record/?cmd=list&version=104&mode=" + std::to_string(mode) +
@@ -394,6 +398,28 @@ TEST_F(WebServiceTest, SlowReplaysAreBoundedInTimeAndNumber)
     EXPECT_EQ(store_.count(), 0);
 }
 
+// One address has at most its share of uploads in hand; once its replay is over it may upload again.
+TEST_F(WebServiceTest, OneClientHasAtMostItsShareOfTheReplays)
+{
+    UploadOptions o = verifying();
+    o.verifier.program = stallingVerifier();
+    o.verifier.budget = std::chrono::milliseconds(1500);
+    o.perClient = 1;
+    o.answerWait = std::chrono::milliseconds(0);
+    serve(o);
+    const std::string pilot = pilotRecord();
+    const Answer first = upload(pilot);
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.body.rfind("pending: ", 0), 0u) << first.body;
+    const Answer second = upload(withName(pilot, "again"));
+    EXPECT_EQ(second.status, 429);
+    EXPECT_EQ(second.body, "busy: your earlier uploads are still being replayed; try again later\n");
+    EXPECT_TRUE(eventually([&] { return store_.count() == 0; })) << "the first is refused at the end of its time";
+    const Answer third = upload(withName(pilot, "again"));
+    EXPECT_EQ(third.status, 200);
+    EXPECT_EQ(third.body.rfind("pending: ", 0), 0u) << third.body;
+}
+
 // An upload whose replay outlasts the answer's wait is answered "pending", stored, and neither
 // listed nor served until the replay bears it out; a pending cheat is dropped.
 TEST_F(WebServiceTest, APendingUploadIsListedOnlyOnceVerified)
@@ -443,6 +469,51 @@ TEST_F(WebServiceTest, PendingRecordsOfAnEarlierRunAreVerifiedAtStart)
     EXPECT_TRUE(eventually([&] { return store_.count() == 1 && list(0, 1) != ""; }));
     EXPECT_EQ(list(0, 1), "1, " + std::to_string(honest.score) + ", pilot, 0, " + std::to_string(honest.frames) +
                               ", 2.dat\n");
+}
+
+// A database of the service from before uploads were replayed: its records are pending when it
+// is opened, and replayed when the service starts; only the honest one stays.
+TEST(RankingMigration, RecordsOfAnOlderDatabaseAreReplayedAtStart)
+{
+    vesk::test::TempDir dir;
+    const std::string path = dir / "old.sqlite";
+    const std::string pilot = pilotRecord();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                               " mode INTEGER NOT NULL, stage INTEGER NOT NULL, option INTEGER NOT NULL,"
+                               " score INTEGER NOT NULL, name TEXT NOT NULL, avgfps INTEGER NOT NULL,"
+                               " frames INTEGER NOT NULL, data BLOB NOT NULL)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const std::string& bytes : {record(0, 1, 90000, "liar"), pilot}) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO records (mode, stage, option, score, name, avgfps, frames, data)"
+                               " VALUES (0, 1, 1, ?1, 'old', 60, 100, ?2)",
+                               -1, &s, nullptr);
+            sqlite3_bind_int(s, 1, scoreOf(bytes));
+            sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+    }
+    RankingStore store(path);
+    EXPECT_EQ(store.count(), 2);
+    EXPECT_TRUE(store.list(0, 1).empty()) << "not ranked before its replay";
+    ServerList servers(std::chrono::minutes(5));
+    UploadOptions o;
+    o.verifier.program = verifierProgram();
+    WebService service(store, servers, UpdateDirectory(""), o);
+    EXPECT_TRUE(eventually([&] { return store.count() == 1 && store.list(0, 1).size() == 1; }));
+    const std::vector<RankingEntry> ranked = store.list(0, 1);
+    ASSERT_EQ(ranked.size(), 1u);
+    EXPECT_EQ(ranked[0].fileName, "2.dat");
+    EXPECT_EQ(ranked[0].score, scoreOf(pilot));
+    EXPECT_EQ(store.get(0, 1, "2.dat"), pilot);
 }
 
 TEST_F(WebServiceTest, WithoutAVerifierNoUploadIsTaken)

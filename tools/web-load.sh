@@ -16,10 +16,8 @@ build=${1:-$root/build/release}
 duration=${2:-10}
 connections=${3:-64}
 command -v wrk >/dev/null || { echo "wrk is missing: tools/install-deps.sh installs it" >&2; exit 2; }
-if [ ! -x "$build/bin/trenzel_web" ] || [ ! -x "$build/bin/trenzel_verify" ] || [ ! -x "$build/bin/trenzel_headless" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j 6 --target trenzel_web trenzel_verify trenzel_headless
-fi
+[ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target trenzel_web trenzel_verify trenzel_headless >/dev/null
 
 work=$(mktemp -d)
 server=""
@@ -71,27 +69,20 @@ request() { # METHOD PATH [BODY_FILE CONTENT_TYPE]
   exec 3<&-
   head -c 12 "$answer" | cut -c 10-12
 }
-# A record as an upload form, under another player name (the name changes nothing of the game,
-# so the record stays honest).
-form() { # RECORD NAME FILE
-  python3 - "$1" "$2" "$3" <<'PY'
-import gzip, struct, sys
-raw = gzip.open(sys.argv[1]).read()
-n = struct.unpack_from('<i', raw, 32)[0]
-name = sys.argv[2].encode()
-raw = raw[:32] + struct.pack('<i', len(name)) + name + raw[36 + n:]
-gz = gzip.compress(raw)
-with open(sys.argv[3], 'wb') as f:
-    f.write(b'--aabbcc\r\nContent-Disposition: form-data; name="data"; filename="1.dat"\r\n'
-            b'Content-Type: application/octet-stream\r\n\r\n' + gz + b'--aabbcc--')
-PY
+# A record as the game's client uploads it. The same record may be uploaded any number of times:
+# each upload is replayed and stored.
+form() { # RECORD FILE
+  { printf -- '--aabbcc\r\nContent-Disposition: form-data; name="data"; filename="1.dat"\r\n'
+    printf 'Content-Type: application/octet-stream\r\n\r\n'; cat "$1"; printf -- '--aabbcc--'
+  } >"$2"
 }
 
 [ "$(request GET "/trenzel/r/server/?cmd=add&port=10040&name=load")" = 200 ] || { echo "seeding failed" >&2; exit 1; }
-for i in 1 2 3 4; do form "$work/light.dat" "load$i" "$work/form$i"; done
+form "$work/light.dat" "$work/light.form"
+form "$work/pilot.dat" "$work/pilot.form"
 seeders=()
 for i in 1 2 3 4; do
-  request POST /trenzel/r/record/ "$work/form$i" "multipart/form-data, boundary=aabbcc" >"$work/seed$i" &
+  request POST /trenzel/r/record/ "$work/light.form" "multipart/form-data, boundary=aabbcc" >"$work/seed$i" &
   seeders+=($!)
 done
 wait "${seeders[@]}"
@@ -121,11 +112,8 @@ load "verification idle"
 uploaders=()
 for u in 1 2 3 4; do
   (
-    k=0
     while [ ! -e "$work/stop" ]; do
-      k=$((k + 1))
-      form "$work/pilot.dat" "up${u}x$k" "$work/up$u"
-      code=$(request POST /trenzel/r/record/ "$work/up$u" "multipart/form-data, boundary=aabbcc")
+      code=$(request POST /trenzel/r/record/ "$work/pilot.form" "multipart/form-data, boundary=aabbcc")
       if [ "$code" = 200 ]; then
         echo >>"$work/accepted$u"
       elif [ "$code" = 503 ] || [ "$code" = 429 ]; then

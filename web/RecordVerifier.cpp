@@ -236,8 +236,10 @@ void RecordVerifier::watchDeadlines()
             continue;
         }
         const auto first = deadlines_.begin();
-        if (Clock::now() < first->first) {
-            deadlineWake_.wait_until(lock, first->first);
+        // A copy: the wait reads it again on waking, when stop() may have emptied the map.
+        const Clock::time_point when = first->first;
+        if (Clock::now() < when) {
+            deadlineWake_.wait_until(lock, when);
             continue;
         }
         const std::shared_ptr<Job> job = first->second;

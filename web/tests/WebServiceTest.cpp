@@ -398,6 +398,40 @@ TEST_F(WebServiceTest, SlowReplaysAreBoundedInTimeAndNumber)
     EXPECT_EQ(store_.count(), 0);
 }
 
+// Whatever the verifier process does besides answering, the upload is refused (or, when no
+// process can start, put off) and nothing is kept.
+TEST_F(WebServiceTest, AVerifierThatFailsRanksNothing)
+{
+    struct Case {
+        const char* what;
+        const char* script; // the verifier's shell script, or none: a program that is missing
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"says nonsense", "echo 'replayed frames lots'", 400, "rejected: its replay failed\n"},
+        {"crashes", "kill -SEGV $$", 400, "rejected: its replay failed\n"},
+        {"refuses the record", "exit 1", 400, "rejected: not a replay record\n"},
+        {"claims too much", "echo 'replayed frames 10 end 5 score 99999999999'", 400, "rejected: its replay failed\n"},
+        {"is missing", nullptr, 503, "unavailable: the record cannot be verified now; try again later\n"},
+    };
+    for (const Case& c : cases) {
+        UploadOptions o = verifying();
+        o.verifier.program = dir_ / "missing";
+        if (c.script) {
+            o.verifier.program = dir_ / "verifier.sh";
+            vesk::test::writeFile(o.verifier.program, std::string("#!/bin/sh\n") + c.script + "\n");
+            std::filesystem::permissions(o.verifier.program, std::filesystem::perms::owner_all);
+        }
+        server_.reset();
+        serve(o);
+        const Answer a = upload(record(0, 1, 10));
+        EXPECT_EQ(a.status, c.status) << c.what;
+        EXPECT_EQ(a.body, c.body) << c.what;
+    }
+    EXPECT_EQ(store_.count(), 0);
+}
+
 // One address has at most its share of uploads in hand; once its replay is over it may upload again.
 TEST_F(WebServiceTest, OneClientHasAtMostItsShareOfTheReplays)
 {

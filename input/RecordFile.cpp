@@ -1,7 +1,9 @@
 #include "input/RecordFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -12,6 +14,17 @@
 #include "vesk/GzipFile.h"
 
 namespace trenzel {
+
+std::int32_t recordScore(float score)
+{
+    if (std::isnan(score))
+        return 0;
+    if (score >= 2147483647.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (score <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(score);
+}
 
 const char* const recordOpenError = "リプレイデータを開けませんでした。";
 const char* const recordFormatError = "不正な形式のリプレイデータです。";

@@ -49,6 +49,10 @@ struct RecordHeader {
     std::int32_t avgFps = 0;
 };
 
+// The header's score of a game whose score is `score`: truncated towards zero, and kept within
+// int32 (a score beyond it, or not a number, must not make the cast undefined).
+std::int32_t recordScore(float score);
+
 // What a record holds.
 struct Record {
     RecordHeader header;

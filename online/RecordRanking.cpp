@@ -92,8 +92,13 @@ bool RecordRanking::uploadRecord(const std::string& fileName)
     try {
         vesk::HTTPRequest request;
         if (!vesk::postFile(rankingHost(), rankingServicePath, request, "data", fileName,
-                            std::string(recordDirectory) + "/" + fileName))
+                            std::string(recordDirectory) + "/" + fileName)) {
+            // A refused upload says why ("rejected: its replay scores ..."); without a reason
+            // nothing is shown, as before.
+            if (!request.refusal().empty())
+                showMessage(L"upload", widenLocal(request.refusal()), 50, 50, 320, 200);
             return false;
+        }
         showMessage(L"upload", widenLocal(request.bodyText()), 50, 50, 320, 200);
         return true;
     } catch (const std::exception& e) {

@@ -39,8 +39,9 @@ public:
     void pollRanking();
     bool isPending() const { return pending_ != nullptr; }
 
-    // Sends "record/" + fileName; the server's answer is shown in an "upload" dialog. False
-    // (and nothing shown) when the request fails; a raised error is shown as "network error".
+    // Sends "record/" + fileName; the server's answer is shown in an "upload" dialog, and so is
+    // the reason of a refusal. False when the request fails (shown only when the server gave a
+    // reason); a raised error is shown as "network error".
     bool uploadRecord(const std::string& fileName);
     // Fetches the ranking's record into "record/ranking.tmp" and plays it. False when the
     // request or the writing fails; nothing starts then.

@@ -103,6 +103,38 @@ std::string buildPostFileRequest(const std::string& host, const std::string& pat
            "\r\n" + body;
 }
 
+// The body of an error answer whose first bytes (status line included) are `head`: read on to
+// the end of the connection, within the limit and the time-outs, as the server's reason.
+void readRefusal(asio::io_context& io, tcp::socket& socket, HTTPRequest& request, std::string head)
+{
+    const std::size_t cap = 8 * 1024 + HTTPRequest::refusalLimit;
+    char piece[pieceSize];
+    std::size_t n = 0;
+    while (head.size() < cap && head.find("\r\n\r\n") == std::string::npos) {
+        const error_code ec = runFor(io, socket, request.silenceTimeout(), n, [&](auto handler) {
+            socket.async_read_some(asio::buffer(piece, sizeof piece), handler);
+        });
+        head.append(piece, n);
+        if (ec)
+            break;
+    }
+    const std::size_t end = head.find("\r\n\r\n");
+    if (end == std::string::npos)
+        return;
+    std::string text = head.substr(end + 4);
+    while (text.size() < HTTPRequest::refusalLimit) {
+        const error_code ec = runFor(io, socket, request.silenceTimeout(), n, [&](auto handler) {
+            socket.async_read_some(asio::buffer(piece, sizeof piece), handler);
+        });
+        text.append(piece, n);
+        if (ec)
+            break;
+    }
+    if (text.size() > HTTPRequest::refusalLimit)
+        text.resize(HTTPRequest::refusalLimit);
+    request.setRefusal(std::move(text));
+}
+
 bool exchange(const std::string& host, const std::string& requestBytes, HTTPRequest& request)
 {
     std::string name, service;
@@ -151,6 +183,7 @@ bool exchange(const std::string& host, const std::string& requestBytes, HTTPRequ
     bbuffer body;
     char piece[pieceSize];
     std::size_t received = 0;
+    std::string head; // the first bytes, for an error answer's text
     for (;;) {
         ec = runFor(io, socket, request.silenceTimeout(), n, [&](auto handler) {
             socket.async_read_some(asio::buffer(piece, sizeof piece), handler);
@@ -159,12 +192,17 @@ bool exchange(const std::string& host, const std::string& requestBytes, HTTPRequ
         received += n;
         if (received > 0x7FFFFFFFu - pieceSize)
             return false;
+        if (!parser.hasStatus() && head.size() < 8 * 1024)
+            head.append(piece, n);
         // Bytes that came with the end of the stream still count.
         const bool fed = parser.feed(piece, n, body);
         if (parser.hasStatus())
             request.setStatus(parser.status());
-        if (!fed)
+        if (!fed) {
+            if (parser.hasStatus() && parser.status() >= 400 && parser.status() < 600 && head.rfind("HTTP/", 0) == 0)
+                readRefusal(io, socket, request, head);
             return false;
+        }
         if (ec == asio::error::eof)
             break;
         if (ec)

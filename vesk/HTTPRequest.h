@@ -32,6 +32,12 @@ public:
     const bbuffer& body() const { return body_; }
     std::string bodyText() const { return std::string(body_.vector().begin(), body_.vector().end()); }
 
+    // The text of the last answer whose status was an error (4xx, 5xx): the server's reason,
+    // kept apart from body(), at most refusalLimit bytes of a plain (not chunked) body.
+    static constexpr std::size_t refusalLimit = 1024;
+    const std::string& refusal() const { return refusal_; }
+    void setRefusal(std::string text) { refusal_ = std::move(text); }
+
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds silence);
     std::chrono::milliseconds connectTimeout() const { return connectTimeout_; }
     std::chrono::milliseconds silenceTimeout() const { return silenceTimeout_; }
@@ -39,13 +45,14 @@ public:
 private:
     int status_ = 0;
     bbuffer body_;
+    std::string refusal_;
     std::chrono::milliseconds connectTimeout_ = defaultConnectTimeout;
     std::chrono::milliseconds silenceTimeout_ = defaultSilenceTimeout;
 };
 
 // One GET. True when a 200 response was read completely. Failures (unknown host, refused
 // connection, time-out, not HTTP, another status, a connection ending in an error) give false;
-// nothing is retried and nothing is shown.
+// nothing is retried and nothing is shown. An error status's text goes to refusal().
 bool get(const std::string& host, const std::string& path, HTTPRequest& request);
 
 // One POST of the file at filePath (read in binary; an unreadable file is sent as an empty

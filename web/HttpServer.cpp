@@ -81,8 +81,15 @@ private:
         request.contentType = std::string(in[http::field::content_type]);
         request.body = in.body();
         request.peer = peer_;
-        const Response out = service_.handle(request, ServerList::Clock::now());
-        reply(out.status, out.body, in.keep_alive(), out.contentType, in.version());
+        const bool keepAlive = in.keep_alive();
+        const unsigned version = in.version();
+        // An upload is answered from a verifier thread: the answer joins this connection's
+        // strand, and until then no thread of the server waits for it.
+        service_.handle(request, ServerList::Clock::now(), [self = shared_from_this(), keepAlive, version](Response out) {
+            asio::post(self->stream_.get_executor(), [self, out = std::move(out), keepAlive, version]() mutable {
+                self->reply(out.status, std::move(out.body), keepAlive, out.contentType, version);
+            });
+        });
     }
 
     void reply(int status, std::string body, bool keepAlive, const std::string& contentType = "text/plain",
@@ -181,6 +188,8 @@ void HttpServer::start()
 
 void HttpServer::stop()
 {
+    // No upload is answered after this, so no answer is posted to the I/O context once it ends.
+    service_.stop();
     asio::post(io_, [this] {
         beast::error_code ignored;
         acceptor_.close(ignored);

@@ -38,7 +38,8 @@ public:
 
     // Starts the worker threads and returns.
     void start();
-    // Stops accepting and ends every connection; returns when the workers have ended.
+    // Stops the service's verification, stops accepting and ends every connection; returns when
+    // the workers have ended.
     void stop();
 
     unsigned short port() const;

@@ -1,8 +1,5 @@
 #include "world/GameRecord.h"
 
-#include <cmath>
-#include <limits>
-
 #include "input/RecordFile.h"
 #include "input/ReplayRecord.h"
 #include "vesk/FileSystem.h"
@@ -10,22 +7,6 @@
 #include "world/Game.h"
 
 namespace trenzel {
-
-namespace {
-
-// The score is a float; one beyond int32 (or not a number) must not make the cast undefined.
-std::int32_t truncatedScore(float score)
-{
-    if (std::isnan(score))
-        return 0;
-    if (score >= 2147483647.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (score <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(score);
-}
-
-} // namespace
 
 bool writeRecordTo(Game& game, const std::string& path)
 {
@@ -36,7 +17,7 @@ bool writeRecordTo(Game& game, const std::string& path)
     header.mode = settings.mode;
     header.stage = settings.stage;
     header.option = settings.option;
-    header.score = truncatedScore(game.getScore());
+    header.score = recordScore(game.getScore());
     header.seed = settings.seed;
     header.avgFps = game.getStepRate();
     // Whatever the streams hold now: in network play that includes the delay's zero words and

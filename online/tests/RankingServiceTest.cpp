@@ -1,6 +1,7 @@
-// The record dialog and the real web service on loopback: a record recorded by the game is
-// uploaded with the dialog's button, appears in its mode's and stage's ranking, and the copy
-// downloaded with "play" is the same file and plays the same frames as the original.
+// The record dialog and the real web service on loopback: a whole game recorded by the game is
+// uploaded with the dialog's button, replayed by the service, appears in its mode's and stage's
+// ranking, and the copy downloaded with "play" is the same file and plays the same frames as the
+// original; a record of a game cut short is refused, and the dialog says why.
 #include "sgui/tests/Widgets.h"
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "vesk/tests/TempDir.h"
 #include "web/HttpServer.h"
 #include "input/GameSettings.h"
+#include "web/tests/HonestRecord.h"
 #include "world/Services.h"
 
 namespace trenzel {
@@ -34,6 +36,17 @@ sgui::Point centre(const sgui::Window* w)
 {
     const sgui::Rect r = w->getScreenRect();
     return sgui::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The service with the real verifier. A debug build's replay of a whole stage takes some
+// seconds: the upload waits up to 25 s for it (the game's client waits 30).
+web::UploadOptions verifying()
+{
+    web::UploadOptions o;
+    o.verifier.program = webtest::verifierProgram();
+    o.verifier.budget = std::chrono::seconds(300);
+    o.answerWait = std::chrono::seconds(25);
+    return o;
 }
 
 // The last line of the headless runner's replay: frame count, score and the state hash.
@@ -50,16 +63,17 @@ class RankingServiceTest : public WidgetTest {
 protected:
     RankingServiceTest()
         : cwd_(dir_.path()), store_(dir_ / "ranking.sqlite"), servers_(std::chrono::minutes(5)),
-          service_(store_, servers_, web::UpdateDirectory(""))
+          service_(store_, servers_, web::UpdateDirectory(""), verifying())
     {
         web::HttpOptions options;
         options.port = 0;
         server_ = std::make_unique<web::HttpServer>(service_, options);
         server_->start();
         ::mkdir("record", 0755);
-        for (const char* name : {"solo.dat", "duo.dat"})
-            std::filesystem::copy_file(std::string(TRENZEL_SOURCE_DIR) + "/tools/headless/replays/" + name,
-                                       std::string("record/") + name);
+        // solo.dat: the first 600 steps of a game; pilot.dat: the pilot's whole stage 1.
+        std::filesystem::copy_file(std::string(TRENZEL_SOURCE_DIR) + "/tools/headless/replays/solo.dat",
+                                   "record/solo.dat");
+        vesk::test::writeFile("record/pilot.dat", webtest::pilotRecord());
         config_.setWebServer("127.0.0.1:" + std::to_string(server_->port()));
         Services::setConfig(&config_);
         dialog_ = openRecordDialog(&root);
@@ -120,28 +134,27 @@ protected:
 
 TEST_F(RankingServiceTest, AnUploadedRecordIsRankedAndItsDownloadPlaysTheSameFrames)
 {
+    RecordItem* pilot = local("pilot.dat");
     RecordItem* solo = local("solo.dat");
-    RecordItem* duo = local("duo.dat");
-    ASSERT_TRUE(solo && duo);
-    const RecordSummary summary = solo->getSummary();
+    ASSERT_TRUE(pilot && solo);
+    const RecordSummary summary = pilot->getSummary();
 
-    clickOn(solo);
+    clickOn(pilot);
     clickOn(dialog_->getUploadButton());
     const std::wstring answer = takeMessage();
     EXPECT_EQ(answer.rfind(L"accepted: ", 0), 0u) << std::string(answer.begin(), answer.end());
-    clickOn(duo);
+    clickOn(solo);
     clickOn(dialog_->getUploadButton());
-    EXPECT_EQ(takeMessage().rfind(L"accepted: ", 0), 0u);
-    EXPECT_EQ(store_.count(), 2);
+    EXPECT_EQ(takeMessage(), L"rejected: the game does not end: the record stops at frame 600\n");
+    EXPECT_EQ(store_.count(), 1);
 
     clickOn(dialog_->getModeButton(summary.mode));
     clickOn(dialog_->getStageButton(summary.stage));
     awaitList();
     sgui::List* ranking = dialog_->getRankingList();
-    // The duo record may share the mode and stage; find the solo one by its text.
     RecordItem* entry = nullptr;
     for (std::size_t i = 0; i < ranking->getItemCount(); ++i)
-        if (auto* it = dynamic_cast<RecordItem*>(ranking->getItem(i)); it && it->getText() == solo->getText())
+        if (auto* it = dynamic_cast<RecordItem*>(ranking->getItem(i)); it && it->getText() == pilot->getText())
             entry = it;
     ASSERT_TRUE(entry) << "the upload is in its mode's and stage's ranking";
     EXPECT_EQ(entry->getSummary().time, summary.time);
@@ -151,8 +164,8 @@ TEST_F(RankingServiceTest, AnUploadedRecordIsRankedAndItsDownloadPlaysTheSameFra
     ASSERT_EQ(ranking->getSelectedItem(0), entry);
     clickOn(dialog_->getRankingPlayButton());
     ASSERT_EQ(screens_.startedPaths(), std::vector<std::string>{"record/ranking.tmp"});
-    EXPECT_EQ(vesk::test::readFile("record/ranking.tmp"), vesk::test::readFile("record/solo.dat"));
-    const std::string original = finalLine("record/solo.dat");
+    EXPECT_EQ(vesk::test::readFile("record/ranking.tmp"), vesk::test::readFile("record/pilot.dat"));
+    const std::string original = finalLine("record/pilot.dat");
     EXPECT_NE(original, "failed");
     EXPECT_EQ(finalLine("record/ranking.tmp"), original);
 }

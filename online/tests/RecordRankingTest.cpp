@@ -263,11 +263,17 @@ TEST_F(RecordRankingTest, UploadSendsTheSelectedRecordAndShowsTheAnswer)
     EXPECT_EQ(messages()[0]->getPosition(), sgui::Point(50, 50));
     EXPECT_EQ(messages()[0]->getSize(), sgui::Point(320, 200));
 
-    // A refusal is not shown.
-    uploadReply_ = {400, "rejected: not a replay record"};
+    // A refusal says why, in the same dialog; an error without a text shows nothing.
+    uploadReply_ = {400, "rejected: its replay scores 4563, not 4647\n"};
     clickOn(dialog_->getUploadButton());
     EXPECT_EQ(uploads_.size(), 2u);
-    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1]->getText(), L"upload");
+    EXPECT_EQ(messages()[1]->getMessageLabel()->getText(), L"rejected: its replay scores 4563, not 4647\n");
+    uploadReply_ = {500, ""};
+    clickOn(dialog_->getUploadButton());
+    EXPECT_EQ(uploads_.size(), 3u);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(RecordRankingTest, PlayDownloadsTheSelectedEntryAndStartsIt)

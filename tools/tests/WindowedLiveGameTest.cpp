@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -240,19 +241,32 @@ TEST_P(WindowedLiveGame, PlaysTheRunnersGameAndItsRecordReplaysAndRanksWithItsSc
     vesk::test::TempDir data;
     web::RankingStore store(data / "ranking.sqlite");
     web::ServerList servers(std::chrono::minutes(5));
-    web::WebService service(store, servers, web::UpdateDirectory(""));
+    // The service replays it first; should that outlast the answer's wait, it is listed once done.
+    web::UploadOptions verifying;
+    verifying.verifier.program = std::string(TRENZEL_BINARY_DIR) + "/bin/trenzel_verify";
+    verifying.verifier.budget = std::chrono::seconds(300);
+    verifying.answerWait = std::chrono::seconds(25);
+    web::WebService service(store, servers, web::UpdateDirectory(""), verifying);
     web::HttpOptions options;
     options.port = 0;
     web::HttpServer server(service, options);
     server.start();
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
     vesk::HTTPRequest upload;
-    ASSERT_TRUE(vesk::postFile(host, rankingServicePath, upload, "data", fs::path(record).filename().string(), record));
+    ASSERT_TRUE(vesk::postFile(host, rankingServicePath, upload, "data", fs::path(record).filename().string(), record))
+        << upload.status() << " " << upload.refusal();
     EXPECT_EQ(upload.status(), 200) << upload.bodyText();
-    vesk::HTTPRequest list;
-    ASSERT_TRUE(vesk::get(host, rankingListPath(settings.mode, settings.stage), list));
-    const std::vector<RecordSummary> ranked = parseRankingList(list.bodyText(), settings.mode, settings.stage);
-    ASSERT_EQ(ranked.size(), 1u) << list.bodyText();
+    std::vector<RecordSummary> ranked;
+    std::string listed;
+    for (int i = 0; i < 600 && ranked.empty(); ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        vesk::HTTPRequest list;
+        ASSERT_TRUE(vesk::get(host, rankingListPath(settings.mode, settings.stage), list));
+        listed = list.bodyText();
+        ranked = parseRankingList(listed, settings.mode, settings.stage);
+    }
+    ASSERT_EQ(ranked.size(), 1u) << listed;
     EXPECT_EQ(ranked[0].score, finalScore);
 }
 

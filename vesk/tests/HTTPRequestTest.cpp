@@ -133,6 +133,39 @@ TEST(HTTPRequest, AnUnreadableFileIsPostedAsAnEmptyPart)
               "Content-Type: application/octet-stream\r\n\r\n--aabbcc--");
 }
 
+// An error answer still fails and leaves the body empty, but its text is the server's reason,
+// however long and however the bytes arrive; a success leaves no reason behind.
+TEST(HTTPRequest, AnErrorAnswerKeepsItsTextApart)
+{
+    struct Case {
+        const char* what;
+        Response response;
+        int status;
+        std::string refusal;
+    };
+    const std::string longText(3000, 'r');
+    const Case cases[] = {
+        {"400", {"HTTP/1.1 400 Bad Request\r\nContent-Length: 22\r\n\r\nrejected: not a record\n"}, 400,
+         "rejected: not a record\n"},
+        {"503 without a length", {"HTTP/1.1 503 Busy\r\n\r\nbusy: try again later"}, 503, "busy: try again later"},
+        {"cut to the limit", {"HTTP/1.1 413 Too Large\r\n\r\n" + longText}, 413,
+         longText.substr(0, vesk::HTTPRequest::refusalLimit)},
+        {"headers that never end", {"HTTP/1.1 400 Bad Request\r\nX: y\r\n"}, 400, ""},
+        {"not HTTP", {"SSH-2.0-OpenSSH_9.2\r\n\r\nhello"}, 0, ""},
+        {"success", ok("fine"), 200, ""},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server([&](const std::string&) { return c.response; });
+        vesk::HTTPRequest request;
+        EXPECT_EQ(vesk::get(server.host(), "/", request), c.status == 200) << c.what;
+        EXPECT_EQ(request.status(), c.status) << c.what;
+        EXPECT_EQ(request.refusal(), c.refusal) << c.what;
+        if (c.status != 200) {
+            EXPECT_EQ(request.bodyText(), "") << c.what;
+        }
+    }
+}
+
 TEST(HTTPRequest, AResetInsteadOfACloseFails)
 {
     LoopbackServer server([](const std::string&) { return Response{ok("hello").bytes, Ending::Reset}; });

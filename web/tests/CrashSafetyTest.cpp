@@ -1,5 +1,6 @@
-// The real server program killed (SIGKILL) in the middle of a stream of uploads: started again
-// on the same database, it still has every record it had acknowledged, byte for byte.
+// The real server program killed (SIGKILL) in the middle of a stream of uploads of real games:
+// started again on the same database, it still has every record it had acknowledged, byte for
+// byte, those answered "pending" included (they are replayed again and then served).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,7 +14,7 @@
 
 #include "vesk/HTTPRequest.h"
 #include "vesk/tests/TempDir.h"
-#include "web/tests/RecordBytes.h"
+#include "web/tests/HonestRecord.h"
 
 namespace trenzel::web {
 namespace {
@@ -34,8 +35,11 @@ public:
             ::close(out[0]);
             ::close(out[1]);
             const std::string program = std::string(TRENZEL_BINARY_DIR) + "/bin/trenzel_web";
+            // Uploads wait 2 s for their replay (a debug build's takes longer): most are answered
+            // "pending", and must survive as well as the accepted ones.
             ::execl(program.c_str(), program.c_str(), "--port", "0", "--database", database.c_str(), "--threads",
-                    "4", static_cast<char*>(nullptr));
+                    "4", "--verify-workers", "4", "--verify-per-client", "16", "--answer-wait", "2",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
@@ -71,14 +75,12 @@ TEST(CrashSafety, EveryAcknowledgedUploadSurvivesAKill)
 {
     vesk::test::TempDir dir;
     const std::string database = dir / "ranking.sqlite";
+    const std::string pilot = pilotRecord();
+    const int mode = modeOf(pilot), stage = stageOf(pilot);
     ServerProcess server(database);
 
     std::mutex mutex;
-    struct Ack {
-        int mode, stage;
-        std::string bytes;
-    };
-    std::map<std::string, Ack> acknowledged; // by file name
+    std::map<std::string, std::string> acknowledged; // bytes by file name
     std::atomic<bool> stop{false};
     std::atomic<int> acks{0};
     std::vector<std::thread> uploaders;
@@ -86,24 +88,28 @@ TEST(CrashSafety, EveryAcknowledgedUploadSurvivesAKill)
         uploaders.emplace_back([&, t] {
             const std::string path = dir / ("upload" + std::to_string(t));
             for (int i = 0; !stop; ++i) {
-                // Every record different, so that a mix-up would show.
-                const int mode = t % 5, stage = i % 6;
-                const std::string bytes = record(mode, stage, t * 100000 + i, "p" + std::to_string(t), 60 + i);
+                // Every record a different one of the same game, so that a mix-up would show.
+                const std::string bytes = withName(pilot, "p" + std::to_string(t) + "_" + std::to_string(i));
                 vesk::test::writeFile(path, bytes);
                 vesk::HTTPRequest r;
-                r.setTimeouts(std::chrono::seconds(5), std::chrono::seconds(5));
-                if (!vesk::postFile(server.host(), "/trenzel/r/record/", r, "data", "a.dat", path))
+                r.setTimeouts(std::chrono::seconds(5), std::chrono::seconds(20));
+                if (!vesk::postFile(server.host(), "/trenzel/r/record/", r, "data", "a.dat", path)) {
+                    if ((r.status() == 503 || r.status() == 429) && !stop) { // busy: the replays are full
+                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                        continue;
+                    }
                     break; // the server is gone
+                }
                 const std::string body = r.bodyText();
                 const std::size_t at = body.find("file: ");
                 ASSERT_NE(at, std::string::npos) << body;
                 std::lock_guard<std::mutex> lock(mutex);
-                acknowledged[body.substr(at + 6, body.find('\n', at) - at - 6)] = Ack{mode, stage, bytes};
+                acknowledged[body.substr(at + 6, body.find('\n', at) - at - 6)] = bytes;
                 ++acks;
             }
         });
     }
-    while (acks < 40)
+    while (acks < 8)
         std::this_thread::yield();
     server.kill(SIGKILL);
     stop = true;
@@ -111,15 +117,24 @@ TEST(CrashSafety, EveryAcknowledgedUploadSurvivesAKill)
         t.join();
 
     ServerProcess again(database);
-    ASSERT_GE(acknowledged.size(), 40u);
-    for (const auto& [file, ack] : acknowledged) {
-        vesk::HTTPRequest get;
-        ASSERT_TRUE(vesk::get(again.host(),
-                              "/trenzel/r/record/?cmd=get&version=104&mode=" + std::to_string(ack.mode) +
-                                  "&stage=" + std::to_string(ack.stage) + "&file=" + file,
-                              get))
-            << file << " was acknowledged and is lost";
-        EXPECT_EQ(get.bodyText(), ack.bytes) << file;
+    ASSERT_GE(acknowledged.size(), 8u);
+    // Those that were pending are replayed again first; give every one its time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (const auto& [file, bytes] : acknowledged) {
+        bool found = false;
+        std::string got;
+        while (!found && std::chrono::steady_clock::now() < deadline) {
+            vesk::HTTPRequest get;
+            found = vesk::get(again.host(),
+                              "/trenzel/r/record/?cmd=get&version=104&mode=" + std::to_string(mode) +
+                                  "&stage=" + std::to_string(stage) + "&file=" + file,
+                              get);
+            got = get.bodyText();
+            if (!found)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ASSERT_TRUE(found) << file << " was acknowledged and is lost";
+        EXPECT_EQ(got, bytes) << file;
     }
 }
 

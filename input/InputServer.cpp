@@ -66,9 +66,26 @@ int InputServer::ListThread::run()
 
 // ---- one client --------------------------------------------------------------------------------
 
+void InputServer::Wake::notify()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        notified_ = true;
+    }
+    signal_.notify_one();
+}
+
+void InputServer::Wake::waitFor(std::chrono::microseconds time)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    signal_.wait_for(guard, time, [this] { return notified_; });
+    notified_ = false;
+}
+
 InputServer::Client::Client(int playerIndex, std::string name,
-                            std::unique_ptr<ProtocolConnection> connection)
-    : playerIndex_(playerIndex), name_(std::move(name)), connection_(std::move(connection))
+                            std::unique_ptr<ProtocolConnection> connection, Wake* relayWake)
+    : playerIndex_(playerIndex), name_(std::move(name)), connection_(std::move(connection)),
+      relayWake_(relayWake)
 {
 }
 
@@ -134,12 +151,23 @@ int InputServer::Client::run()
                     drop();
                     break;
                 }
+                if (relayWake_)
+                    relayWake_->notify();
             }
             if (!writing && answered) {
                 const int ping = millisecondsSince(t0);
                 ping_ = ping;
-                if (ping <= 1)
-                    sleepMs(1);
+                // The next block waits a moment for something to say, so that an idle exchange
+                // does not spin; a relay for this client ends the wait.
+                if (ping <= 1) {
+                    bool empty;
+                    {
+                        vesk::ScopedLock lock(outgoingLock_);
+                        empty = outgoing_.empty();
+                    }
+                    if (empty)
+                        outgoingWake_.waitFor(std::chrono::milliseconds(1));
+                }
                 continue;
             }
             // abort() wakes this (the socket reads its end); the time-out only bounds a stop
@@ -183,6 +211,8 @@ bool InputServer::Client::queue(const std::vector<InputMessage>& list, Clock::ti
     else if (now - outgoingSince_ > std::chrono::milliseconds(maxBacklogMs))
         return false;
     outgoing_.insert(outgoing_.end(), list.begin(), list.end());
+    if (!list.empty())
+        outgoingWake_.notify();
     return true;
 }
 
@@ -190,12 +220,19 @@ bool InputServer::Client::queue(const std::vector<InputMessage>& list, Clock::ti
 
 int InputServer::Flusher::run()
 {
+    using std::chrono::microseconds;
     while (!stopRequested_) {
         const Clock::time_point t0 = Clock::now();
         server_.relay();
-        const int elapsed = millisecondsSince(t0);
-        if (elapsed <= relayIntervalMs)
-            sleepMs(relayIntervalMs - elapsed);
+        // Until something arrives, or the interval is over.
+        const auto until = t0 + std::chrono::milliseconds(relayIntervalMs);
+        const Clock::time_point now = Clock::now();
+        if (now < until)
+            server_.relayWake_.waitFor(std::chrono::duration_cast<microseconds>(until - now));
+        const auto gapEnd = t0 + microseconds(minRelayGapUs);
+        const Clock::time_point woken = Clock::now();
+        if (woken < gapEnd)
+            std::this_thread::sleep_for(gapEnd - woken);
     }
     return 0;
 }
@@ -253,6 +290,11 @@ void InputServer::relay()
             stop(); // the game has begun: nobody else joins
             break;
         }
+    // The status lines every 10 ms, as the timed relays give them; the relays that arrivals
+    // wake in between carry what arrived.
+    const bool status = now - lastStatus_ >= std::chrono::milliseconds(relayIntervalMs) - std::chrono::microseconds(minRelayGapUs);
+    if (status)
+        lastStatus_ = now;
     for (auto it = clients_.begin(); it != clients_.end();) {
         Client& c = *it->second;
         if (c.isDisconnected() || c.isDropped()) {
@@ -260,7 +302,7 @@ void InputServer::relay()
             it = clients_.erase(it);
             continue;
         }
-        if (!c.isLeaving())
+        if (status && !c.isLeaving())
             list.push_back(InputMessage::makeClientStatus(c.getPlayerIndex(), c.getPing(), c.getName()));
         ++it;
     }
@@ -486,7 +528,7 @@ void InputServer::handshake(std::unique_ptr<ProtocolConnection> connection, Pend
                 const int index = freeIndex();
                 handOver();
                 connection->setSendBufferSize(sendBufferBytes);
-                client = std::make_shared<Client>(index, m.text, std::move(connection));
+                client = std::make_shared<Client>(index, m.text, std::move(connection), &relayWake_);
                 clients_[index] = client;
                 reply.push_back(InputMessage::makeAccept(index));
             } else {

@@ -60,6 +60,15 @@ public:
     void pushCollideMessage(CollideMessage* message);
 
     int getThreadCount() const { return static_cast<int>(threads_.size()); }
+    // A collision phase takes one more thread for every this many solids, as far as there are
+    // threads: below it, waking a thread costs more than its share saves. Decided from the
+    // step's solids alone, so it never changes a result; 0 shares every phase with every thread.
+    static constexpr std::size_t defaultSolidsPerThread = 384;
+    // Fewer helpers than this are not worth waking (the phase stays on the main thread).
+    static constexpr std::size_t minHelpers = 3;
+    void setSolidsPerThread(std::size_t solids) { solidsPerThread_ = solids; }
+    // The threads (the main one among them) of the last collision phase.
+    int getPhaseThreads() const { return phaseThreads_; }
     // In thread-id order.
     CollisionThread* getThread(int i) const { return threads_[i]; }
     const Grid& getGrid() const { return grid_; }
@@ -135,6 +144,10 @@ private:
     // has no place. Otherwise such messages go straight to their receivers.
     bool deliverNow_ = true;
     double* gridTime_ = nullptr;
+    std::size_t solidsPerThread_ = defaultSolidsPerThread;
+    int phaseThreads_ = 1;
+    // The collision threads started in the running phase.
+    std::size_t started_ = 0;
 };
 
 } // namespace trenzel

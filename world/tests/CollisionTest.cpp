@@ -35,7 +35,13 @@ protected:
         setMessageServer(nullptr);
     }
 
-    void makeWorld(int threads = 1) { world_ = std::make_unique<World>(threads); }
+    // Every phase is shared among all the threads, however few its solids, unless solidsPerThread
+    // says otherwise.
+    void makeWorld(int threads = 1, std::size_t solidsPerThread = 0)
+    {
+        world_ = std::make_unique<World>(threads);
+        world_->setSolidsPerThread(solidsPerThread);
+    }
 
     template <class T>
     T* add(T* body)
@@ -466,6 +472,62 @@ TEST_F(CollisionTest, FailureOfACollisionReachesTheStepAndSparesTheOthers)
                 world_->deliverCollisions();
             },
             std::runtime_error);
+    }
+}
+
+} // namespace
+} // namespace trenzel
+
+namespace trenzel {
+namespace {
+
+// With the default share, the threads of a phase follow from its solids alone: a phase too small
+// to pay for waking threads stays on the main thread, a larger one takes a thread for each share
+// of solids (never fewer than a few helpers), and what is delivered is what one thread delivers.
+TEST_F(CollisionTest, APhaseTakesThreadsByItsSolidsAndDeliversWhatOneThreadDoes)
+{
+    const std::size_t share = World::defaultSolidsPerThread;
+    const std::size_t fewest = (World::minHelpers + 1) * share;
+    const struct {
+        std::size_t solids;
+        int threads, phaseThreads;
+    } cases[] = {
+        {100, 8, 1},
+        {fewest - 1, 8, 1},
+        {fewest, 8, static_cast<int>(World::minHelpers) + 1},
+        {8 * share + 10, 8, 8},
+        {8 * share + 10, 2, 1}, // one helper never pays
+        {8 * share + 10, 4, 4},
+    };
+    // Overlapping balls in rows across many cells; each case's contacts, by position in the row.
+    auto contacts = [&](std::size_t solids, int threads, int& phaseThreads) {
+        world_.reset();
+        makeWorld(threads, share);
+        std::vector<Ball*> balls;
+        for (std::size_t i = 0; i < solids; ++i)
+            balls.push_back(add(new Ball(point(-1400.0f + 8.0f * static_cast<float>(i % 350),
+                                               -1400.0f + 20.0f * static_cast<float>(i / 350)),
+                                         5)));
+        collideOnce();
+        phaseThreads = world_->getPhaseThreads();
+        const unsigned first = balls.front()->getId();
+        std::vector<std::vector<unsigned>> out;
+        for (Ball* b : balls) {
+            out.emplace_back();
+            for (const CollideMessage* m : collides(b))
+                out.back().push_back(m->getFrom()->getId() - first);
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.solids << " solids, " << c.threads << " threads");
+        int one = 0, shared = 0;
+        const auto reference = contacts(c.solids, 1, one);
+        EXPECT_EQ(one, 1);
+        EXPECT_EQ(contacts(c.solids, c.threads, shared), reference);
+        EXPECT_EQ(shared, c.phaseThreads);
+        ASSERT_GE(reference.size(), 2u);
+        EXPECT_EQ(reference[1], (std::vector<unsigned>{0, 2}));
     }
 }
 

@@ -42,20 +42,16 @@ void Solid::collide()
     const float volume = getVolume();
     const unsigned group = getGroup();
     vesk::CollisionDetector detector;
-    const vesk::Box& box = model->getBoundingBox();
     // Between two models that are neither "all" nor compound the detector finds nothing unless
-    // their boxes overlap; most neighbours in a pile of debris fail that, so it is tested here
-    // first, without two calls of the detector and the volumes.
+    // their boxes overlap: the world leaves out the neighbours that miss.
     const bool plain = isPlain(model->getType());
     // Only larger ids: each pair is found once, by its smaller id.
-    for (GameObject* candidate : world->getSolidsNear(box, getId())) {
+    for (GameObject* candidate : world->getSolidsTouching(model->getBoundingBox(), getId(), plain)) {
         // The grid holds solids only.
         Solid* other = static_cast<Solid*>(candidate);
         if (group != 0 && other->getGroup() == group)
             continue;
         vesk::ICollisionModel* otherModel = other->getCollisionModel();
-        if (plain && isPlain(otherModel->getType()) && !box.overlaps(otherModel->getBoundingBox()))
-            continue;
         // The smaller model is tested against the larger first; every normal the detector gives
         // points from its first model toward its second, and each party must see the normal
         // pointing from the other toward itself.

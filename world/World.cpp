@@ -107,7 +107,7 @@ void World::registerObject(GameObject* object)
         at->object = object;
         return;
     }
-    walkList_.insert(at, {id, object});
+    walkList_.insert(at, {id, 0, object});
     if (passed)
         ++walkIndex_;
 }
@@ -119,6 +119,16 @@ GameObject* World::findObject(unsigned id) const
 }
 
 const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsigned id)
+{
+    return query(box, id, false);
+}
+
+const std::vector<GameObject*>& World::getSolidsTouching(const vesk::Box& box, unsigned id, bool plain)
+{
+    return query(box, id, plain);
+}
+
+const std::vector<GameObject*>& World::query(const vesk::Box& box, unsigned id, bool touching)
 {
     Lane* lane = static_cast<Lane*>(knownLane.lane);
     if (knownLane.world != serial_) {
@@ -145,9 +155,17 @@ const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsig
         auto it = std::upper_bound(cell.begin(), cell.end(), id,
                                    [](unsigned i, const ObjectEntry& e) { return i < e.id; });
         const std::size_t begin = candidates.size();
-        for (; it != cell.end(); ++it)
-            if (it->object != updating)
-                candidates.push_back(*it);
+        if (touching) {
+            for (; it != cell.end(); ++it) {
+                const Snapshot& s = snapshots_[it->slot];
+                if (it->object != updating && (!s.plain || box.overlaps(s.box)))
+                    candidates.push_back(*it);
+            }
+        } else {
+            for (; it != cell.end(); ++it)
+                if (it->object != updating)
+                    candidates.push_back(*it);
+        }
         if (candidates.size() == begin)
             return;
         if (runs < mergedRuns) {
@@ -250,11 +268,23 @@ void World::placeInGrid(Solid* solid)
         return;
     }
     const vesk::Box& box = model->getBoundingBox();
+    if (solid->gridSlot_ == Solid::noGridSlot) {
+        if (freeSlots_.empty()) {
+            solid->gridSlot_ = static_cast<std::uint32_t>(snapshots_.size());
+            snapshots_.emplace_back();
+        } else {
+            solid->gridSlot_ = freeSlots_.back();
+            freeSlots_.pop_back();
+        }
+    }
+    const int type = model->getType();
+    snapshots_[solid->gridSlot_] = {box, type != vesk::ICollisionModel::typeAll &&
+                                             type != vesk::ICollisionModel::typeCompound};
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
     if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
-        grid_.removeOrdered({solid->getId(), solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
-        grid_.insertOrdered({solid->getId(), solid}, from, to, byEntryId);
+        grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
+        grid_.insertOrdered({solid->getId(), solid->gridSlot_, solid}, from, to, byEntryId);
     }
     solid->gridFrom_ = from;
     solid->gridTo_ = to;
@@ -263,7 +293,11 @@ void World::placeInGrid(Solid* solid)
 
 void World::removeFromGrid(Solid* solid)
 {
-    grid_.removeOrdered({solid->getId(), solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
+    grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
+    if (solid->gridSlot_ != Solid::noGridSlot) {
+        freeSlots_.push_back(solid->gridSlot_);
+        solid->gridSlot_ = Solid::noGridSlot;
+    }
     solid->gridFrom_ = {0, 0, 0};
     solid->gridTo_ = {-1, -1, -1};
 }
@@ -423,6 +457,8 @@ void World::finish()
     solidCells_.clear();
     solidsFresh_ = false;
     grid_.setBounds(gridMinimum, gridMaximum);
+    snapshots_.clear();
+    freeSlots_.clear();
 }
 
 } // namespace trenzel

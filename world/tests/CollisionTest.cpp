@@ -533,3 +533,53 @@ TEST_F(CollisionTest, APhaseTakesThreadsByItsSolidsAndDeliversWhatOneThreadDoes)
 
 } // namespace
 } // namespace trenzel
+
+namespace trenzel {
+namespace {
+
+// A body whose model collides with everything, wherever it is.
+class Everywhere : public Body {
+public:
+    explicit Everywhere(const vector4& position) { position_ = position; }
+    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
+    float getVolume() override { return 1; }
+    void refresh() override {}
+    vesk::AllCollisionModel model_;
+};
+
+// The collision query leaves out the neighbours of a plain model whose boxes miss its box, as
+// they were when they entered the grid, and nothing else: a model that meets everything stays,
+// a query for a model that is not plain keeps every neighbour, and the plain query keeps what
+// the neighbours' query finds in the same order.
+TEST_F(CollisionTest, TheCollisionQueryLeavesOutOnlyPlainNeighboursWhoseBoxesMiss)
+{
+    makeWorld();
+    // All in cell (50, 50): x and y in [0, 30).
+    Ball* touching = add(new Ball(point(12, 10), 3));
+    Ball* missing = add(new Ball(point(25, 25), 2));
+    Everywhere* everywhere = add(new Everywhere(point(28, 2)));
+    Ball* moved = add(new Ball(point(27, 5), 2));
+    world_->walkObjects();
+    // The last one moves within its cell: the query uses its box of this walk.
+    moved->velocity_ = vector4(-13, 5, 0, 0);
+    world_->walkObjects();
+    moved->velocity_ = vector4(0, 0, 0, 0);
+    const vesk::Box box(point(14, 14, 1), point(6, 6, -1));
+    EXPECT_EQ(ids(world_->getSolidsNear(box, 0)),
+              (std::vector<unsigned>{touching->getId(), missing->getId(), everywhere->getId(), moved->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, 0, true)),
+              (std::vector<unsigned>{touching->getId(), everywhere->getId(), moved->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, touching->getId(), true)),
+              (std::vector<unsigned>{everywhere->getId(), moved->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, 0, false)), ids(world_->getSolidsNear(box, 0)));
+    // Killed, it leaves the grid and its place is taken by the next solid that comes.
+    server_->sendKill(nullptr, touching);
+    world_->walkObjects();
+    Ball* late = add(new Ball(point(8, 8), 1));
+    world_->walkObjects();
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, 0, true)),
+              (std::vector<unsigned>{everywhere->getId(), moved->getId(), late->getId()}));
+}
+
+} // namespace
+} // namespace trenzel

@@ -191,6 +191,15 @@ void InputServer::Client::drop()
     abort();
 }
 
+bool InputServer::Client::countInWindow(long words, long others, bool newWindow)
+{
+    if (newWindow)
+        windowWords_ = windowOthers_ = 0;
+    windowWords_ += words;
+    windowOthers_ += others;
+    return windowWords_ <= maxWordsPerRelay && windowOthers_ <= maxOtherMessagesPerRelay;
+}
+
 void InputServer::Client::takeIncoming(std::vector<InputMessage>& list)
 {
     vesk::ScopedLock lock(incomingLock_);
@@ -248,6 +257,13 @@ void InputServer::relay()
         long words = 0;
         long others = 0;
     };
+    // The timed relays (every 10 ms) carry the status lines and begin a new window for the
+    // limits on what a client sends; the relays that arrivals wake in between count within it,
+    // so the limits stay what they are per 10 ms however often arrivals wake the relay.
+    const bool status = now - lastStatus_ >= std::chrono::milliseconds(relayIntervalMs) -
+                                                 std::chrono::microseconds(minRelayGapUs);
+    if (status)
+        lastStatus_ = now;
     std::vector<Batch> batches;
     for (auto& c : clients_) {
         Batch b{c.second.get(), {}};
@@ -258,7 +274,7 @@ void InputServer::relay()
             else
                 ++b.others;
         }
-        if (b.words > maxWordsPerRelay || b.others > maxOtherMessagesPerRelay)
+        if (!b.client->countInWindow(b.words, b.others, status))
             b.client->drop();
         batches.push_back(std::move(b));
     }
@@ -290,11 +306,6 @@ void InputServer::relay()
             stop(); // the game has begun: nobody else joins
             break;
         }
-    // The status lines every 10 ms, as the timed relays give them; the relays that arrivals
-    // wake in between carry what arrived.
-    const bool status = now - lastStatus_ >= std::chrono::milliseconds(relayIntervalMs) - std::chrono::microseconds(minRelayGapUs);
-    if (status)
-        lastStatus_ = now;
     for (auto it = clients_.begin(); it != clients_.end();) {
         Client& c = *it->second;
         if (c.isDisconnected() || c.isDropped()) {

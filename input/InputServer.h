@@ -64,11 +64,11 @@ public:
     // Messages one client may send between two relays; past that it counts as lost, so that
     // no client can swamp the others' queues.
     static constexpr std::size_t maxIncomingMessages = 4096;
-    // "input" lines of one client in one relay. An honest machine sends one per frame and can
+    // "input" lines of one client in one relay interval (10 ms). An honest machine sends one per frame and can
     // run at most a start delay (600 frames at most) ahead of the slowest; twice that is
     // generous.
     static constexpr long maxWordsPerRelay = 1200;
-    // Its other lines in one relay (chat, pause, resume, start, end, close): a person types or
+    // Its other lines in one interval (chat, pause, resume, start, end, close): a person types or
     // clicks them, a few a second at most. Past it, a chat flood would reach every machine.
     static constexpr long maxOtherMessagesPerRelay = 64;
     // How far a client's words may run ahead of the fewest of any other playing client. Held
@@ -127,6 +127,9 @@ public:
         void abort();
         // Ends it as a lost connection and discards what it sent since the last relay.
         void drop();
+        // Counts what it sent into the current window of the limits (a new one when newWindow);
+        // false once past one of them (the relay's, under the server lock).
+        bool countInWindow(long words, long others, bool newWindow);
         // The "input" lines relayed from it so far (the relay's, under the server lock).
         long relayedWords() const { return relayedWords_; }
         void addRelayedWords(long n) { relayedWords_ += n; }
@@ -148,6 +151,8 @@ public:
         std::atomic<bool> dropped_{false};
         std::atomic<int> ping_{0};
         long relayedWords_ = 0;
+        long windowWords_ = 0;
+        long windowOthers_ = 0;
     };
 
     // Relays as soon as a client's messages arrive (but not within minRelayGapUs of the last

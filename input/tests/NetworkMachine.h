@@ -35,6 +35,7 @@ public:
         int frames = 0;        // frames to play once started
         int dieAtFrame = -1;   // drop the client at this frame, as a machine that dies
         Words words = [](int) { return std::uint16_t(0); };
+        int syncSleepMs = 1;   // the client's longest wait in sync between polls
     };
 
     explicit Machine(Options options) : options_(std::move(options))
@@ -173,7 +174,7 @@ private:
     {
         auto client = std::make_unique<InputClientIP>(this);
         client->setEntryName(options_.name);
-        client->setSyncSleep(1);
+        client->setSyncSleep(options_.syncSleepMs);
         try {
             client->connect("127.0.0.1", options_.port);
         } catch (const NetworkError& e) {

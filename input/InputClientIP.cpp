@@ -131,17 +131,22 @@ int InputClientIP::run()
             connection_->receiveBlocks(in);
             if (recordLatencies_)
                 noteReceived(in);
-            vesk::ScopedLock lock(incomingLock_);
-            for (InputMessage& m : in) {
-                // The thread goes on: the end takes effect some frames later, and the words of
-                // those frames are still to come.
-                if (m.kind == InputMessage::End)
-                    endReceived_ = true;
-                incoming_.push_back(std::move(m));
+            if (in.empty())
+                continue;
+            {
+                vesk::ScopedLock lock(incomingLock_);
+                for (InputMessage& m : in) {
+                    // The thread goes on: the end takes effect some frames later, and the words
+                    // of those frames are still to come.
+                    if (m.kind == InputMessage::End)
+                        endReceived_ = true;
+                    incoming_.push_back(std::move(m));
+                }
+                // The main thread has stopped taking what arrives, or the server floods.
+                if (incoming_.size() > ProtocolConnection::maxQueuedMessages)
+                    throw NetworkError("InputClientIP::run()");
             }
-            // The main thread has stopped taking what arrives, or the server floods.
-            if (incoming_.size() > ProtocolConnection::maxQueuedMessages)
-                throw NetworkError("InputClientIP::run()");
+            notifyArrival();
         }
     } catch (const std::exception&) {
         // A lost connection ends the game like an "end"; a stop asked for ends nothing.
@@ -159,7 +164,17 @@ int InputClientIP::run()
         closedLinePending_ = true;
     }
     finished_ = true;
+    notifyArrival();
     return 0;
+}
+
+void InputClientIP::notifyArrival()
+{
+    {
+        std::lock_guard<std::mutex> guard(arrivalLock_);
+        ++arrivals_;
+    }
+    arrived_.notify_all();
 }
 
 void InputClientIP::noteReceived(const std::vector<InputMessage>& messages)
@@ -423,10 +438,17 @@ void InputClientIP::sync()
     if (ready)
         return;
     ++syncWaits_;
+    std::uint64_t seen;
+    {
+        std::lock_guard<std::mutex> guard(arrivalLock_);
+        seen = arrivals_;
+    }
     for (;;) {
         if (host_->gamePaused())
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(syncSleepMs_));
+        // What came since the last poll; then the wait ends at the network thread's next
+        // hand-over (the count was read before this poll, so none is missed). The time-out
+        // only bounds a wait for a pause, which comes from this thread's host.
         poll();
         // The streams lead the game by the first start's delay and never by more, so a later
         // start with a longer delay must not make this wait for words that cannot come.
@@ -436,6 +458,9 @@ void InputClientIP::sync()
             return;
         if (!isConnected())
             return;
+        std::unique_lock<std::mutex> guard(arrivalLock_);
+        arrived_.wait_for(guard, std::chrono::milliseconds(syncSleepMs_), [&] { return arrivals_ != seen; });
+        seen = arrivals_;
     }
 }
 

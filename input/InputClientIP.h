@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -94,7 +95,8 @@ public:
     void setStateLines(bool on) { stateLines_ = on; }
     bool hasDesync() const { return stateCheck_.hasMismatch(); }
 
-    // How long sync() sleeps between its polls while it waits (20 ms).
+    // The longest sync() waits between its polls (20 ms); what the network thread receives
+    // ends the wait at once.
     void setSyncSleep(int ms) { syncSleepMs_ = ms; }
 
     // For soaks: the time from queueing each of this machine's "input" messages to its return
@@ -126,6 +128,8 @@ private:
     bool everyStreamHolds(std::size_t words) const;
     void abortConnection();
     void reportDesync(const std::optional<StateCheck::Mismatch>& mismatch);
+    // The network thread: wakes a waiting sync().
+    void notifyArrival();
 
     Host* host_;
     std::unique_ptr<ProtocolConnection> connection_;
@@ -135,6 +139,10 @@ private:
 
     vesk::Mutex incomingLock_;
     std::deque<InputMessage> incoming_;
+    // Counts the network thread's hand-overs, for sync() to wait on.
+    std::mutex arrivalLock_;
+    std::condition_variable arrived_;
+    std::uint64_t arrivals_ = 0; // arrivalLock_
     bool closedLinePending_ = false;
     vesk::Mutex outgoingLock_;
     std::vector<InputMessage> outgoing_;

@@ -65,9 +65,26 @@ int InputServer::ListThread::run()
 
 // ---- one client --------------------------------------------------------------------------------
 
+void InputServer::Wake::notify()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        notified_ = true;
+    }
+    signal_.notify_one();
+}
+
+void InputServer::Wake::waitFor(std::chrono::microseconds time)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    signal_.wait_for(guard, time, [this] { return notified_; });
+    notified_ = false;
+}
+
 InputServer::Client::Client(int playerIndex, std::string name,
-                            std::unique_ptr<ProtocolConnection> connection)
-    : playerIndex_(playerIndex), name_(std::move(name)), connection_(std::move(connection))
+                            std::unique_ptr<ProtocolConnection> connection, Wake* relayWake)
+    : playerIndex_(playerIndex), name_(std::move(name)), connection_(std::move(connection)),
+      relayWake_(relayWake)
 {
 }
 
@@ -133,12 +150,23 @@ int InputServer::Client::run()
                     drop();
                     break;
                 }
+                if (relayWake_)
+                    relayWake_->notify();
             }
             if (!writing && answered) {
                 const int ping = millisecondsSince(t0);
                 ping_ = ping;
-                if (ping <= 1)
-                    sleepMs(1);
+                // The next block waits a moment for something to say, so that an idle exchange
+                // does not spin; a relay for this client ends the wait.
+                if (ping <= 1) {
+                    bool empty;
+                    {
+                        vesk::ScopedLock lock(outgoingLock_);
+                        empty = outgoing_.empty();
+                    }
+                    if (empty)
+                        outgoingWake_.waitFor(std::chrono::milliseconds(1));
+                }
                 continue;
             }
             // abort() wakes this (the socket reads its end); the time-out only bounds a stop
@@ -162,6 +190,15 @@ void InputServer::Client::drop()
     abort();
 }
 
+bool InputServer::Client::countInWindow(long words, long others, bool newWindow)
+{
+    if (newWindow)
+        windowWords_ = windowOthers_ = 0;
+    windowWords_ += words;
+    windowOthers_ += others;
+    return windowWords_ <= maxWordsPerRelay && windowOthers_ <= maxOtherMessagesPerRelay;
+}
+
 void InputServer::Client::takeIncoming(std::vector<InputMessage>& list)
 {
     vesk::ScopedLock lock(incomingLock_);
@@ -182,6 +219,8 @@ bool InputServer::Client::queue(const std::vector<InputMessage>& list, Clock::ti
     else if (now - outgoingSince_ > std::chrono::milliseconds(maxBacklogMs))
         return false;
     outgoing_.insert(outgoing_.end(), list.begin(), list.end());
+    if (!list.empty())
+        outgoingWake_.notify();
     return true;
 }
 
@@ -189,12 +228,19 @@ bool InputServer::Client::queue(const std::vector<InputMessage>& list, Clock::ti
 
 int InputServer::Flusher::run()
 {
+    using std::chrono::microseconds;
     while (!stopRequested_) {
         const Clock::time_point t0 = Clock::now();
         server_.relay();
-        const int elapsed = millisecondsSince(t0);
-        if (elapsed <= relayIntervalMs)
-            sleepMs(relayIntervalMs - elapsed);
+        // Until something arrives, or the interval is over.
+        const auto until = t0 + std::chrono::milliseconds(relayIntervalMs);
+        const Clock::time_point now = Clock::now();
+        if (now < until)
+            server_.relayWake_.waitFor(std::chrono::duration_cast<microseconds>(until - now));
+        const auto gapEnd = t0 + microseconds(minRelayGapUs);
+        const Clock::time_point woken = Clock::now();
+        if (woken < gapEnd)
+            std::this_thread::sleep_for(gapEnd - woken);
     }
     return 0;
 }
@@ -211,6 +257,13 @@ void InputServer::relay()
         long states = 0;
         long others = 0;
     };
+    // The timed relays (every 10 ms) carry the status lines and begin a new window for the
+    // limits on what a client sends; the relays that arrivals wake in between count within it,
+    // so the limits stay what they are per 10 ms however often arrivals wake the relay.
+    const bool status = now - lastStatus_ >= std::chrono::milliseconds(relayIntervalMs) -
+                                                 std::chrono::microseconds(minRelayGapUs);
+    if (status)
+        lastStatus_ = now;
     std::vector<Batch> batches;
     for (auto& c : clients_) {
         Batch b{c.second.get(), {}};
@@ -225,7 +278,7 @@ void InputServer::relay()
         }
         const long words = b.client->relayedWords() + b.words;
         const long states = b.client->relayedStates() + b.states;
-        if (b.words > maxWordsPerRelay || b.others > maxOtherMessagesPerRelay ||
+        if (!b.client->countInWindow(b.words, b.others, status) ||
             states > words / stateLineInterval + spareStateLines)
             b.client->drop();
         batches.push_back(std::move(b));
@@ -266,7 +319,7 @@ void InputServer::relay()
             it = clients_.erase(it);
             continue;
         }
-        if (!c.isLeaving())
+        if (status && !c.isLeaving())
             list.push_back(InputMessage::makeClientStatus(c.getPlayerIndex(), c.getPing(), c.getName()));
         ++it;
     }
@@ -492,7 +545,7 @@ void InputServer::handshake(std::unique_ptr<ProtocolConnection> connection, Pend
                 const int index = freeIndex();
                 handOver();
                 connection->setSendBufferSize(sendBufferBytes);
-                client = std::make_shared<Client>(index, m.text, std::move(connection));
+                client = std::make_shared<Client>(index, m.text, std::move(connection), &relayWake_);
                 clients_[index] = client;
                 reply.push_back(InputMessage::makeAccept(index));
             } else {

@@ -1,12 +1,12 @@
 #pragma once
 // The host's input server: accepts up to four clients (the host's own client among them),
-// stamps every message with its sender's player index, and every 10 ms sends every client all
-// that all clients sent since the last relay, plus a status line per client and a "close" line
-// for each client that left.
+// stamps every message with its sender's player index, and as soon as messages arrive (every
+// 10 ms when none do) sends every client all that all clients sent since the last relay, a
+// "close" line for each client that left, and every 10 ms a status line per client.
 //
 // Threads: the accept loop (run), one short-lived thread per connection in its handshake, one
 // thread per client (send a block, wait for the client's, in turn, never blocking on either),
-// the Flusher (relay every 10 ms) and the short-lived server-list threads. The server lock is
+// the Flusher (the relay) and the short-lived server-list threads. The server lock is
 // always taken before a client's list locks, and no lock is held while a socket waits.
 //
 // No peer can stop the others: a silent connection holds only its own handshake thread, a
@@ -57,14 +57,18 @@ public:
     // flood of silent connections cannot keep a real joiner out.
     static constexpr std::size_t maxPendingHandshakes = 16;
     static constexpr int relayIntervalMs = 10;
+    // Relays woken by arrivals keep this far apart, so that a client that sends block after
+    // block cannot make the relay run without pause; the status lines go out with the timed
+    // relays only.
+    static constexpr int minRelayGapUs = 500;
     // Messages one client may send between two relays; past that it counts as lost, so that
     // no client can swamp the others' queues.
     static constexpr std::size_t maxIncomingMessages = 4096;
-    // "input" lines of one client in one relay. An honest machine sends one per frame and can
+    // "input" lines of one client in one relay interval (10 ms). An honest machine sends one per frame and can
     // run at most a start delay (600 frames at most) ahead of the slowest; twice that is
     // generous.
     static constexpr long maxWordsPerRelay = 1200;
-    // Its other lines in one relay (chat, pause, resume, start, end, close): a person types or
+    // Its other lines in one interval (chat, pause, resume, start, end, close): a person types or
     // clicks them, a few a second at most. Past it, a chat flood would reach every machine.
     // "state" lines are not among them: they come with the frames, and are held to those below.
     static constexpr long maxOtherMessagesPerRelay = 64;
@@ -83,11 +87,27 @@ public:
     // pile up there (a few seconds of a four-player relay) before its backlog grows.
     static constexpr int sendBufferBytes = 16384;
 
+    // Wakes a waiting thread early: the Flusher when a client's messages came in, a client's
+    // thread when the relay queued something for it.
+    class Wake {
+    public:
+        void notify();
+        // Returns once notified (since the last return) or after ms.
+        void waitFor(std::chrono::microseconds time);
+
+    private:
+        std::mutex lock_;
+        std::condition_variable signal_;
+        bool notified_ = false;
+    };
+
     // One connected client: its thread sends what the relay queued and receives what the
     // client sent, in turn.
     class Client : public vesk::Thread {
     public:
-        Client(int playerIndex, std::string name, std::unique_ptr<ProtocolConnection> connection);
+        // relayWake (not owned, outlives the client) is told when the client's messages arrive.
+        Client(int playerIndex, std::string name, std::unique_ptr<ProtocolConnection> connection,
+               Wake* relayWake = nullptr);
         // Stops the thread (waking it from its read) and waits for it.
         ~Client() override;
         int run() override;
@@ -112,6 +132,9 @@ public:
         void abort();
         // Ends it as a lost connection and discards what it sent since the last relay.
         void drop();
+        // Counts what it sent into the current window of the limits (a new one when newWindow);
+        // false once past one of them (the relay's, under the server lock).
+        bool countInWindow(long words, long others, bool newWindow);
         // The "input" lines relayed from it so far (the relay's, under the server lock).
         long relayedWords() const { return relayedWords_; }
         void addRelayedWords(long n) { relayedWords_ += n; }
@@ -122,6 +145,9 @@ public:
         const int playerIndex_;
         const std::string name_;
         std::unique_ptr<ProtocolConnection> connection_;
+        Wake* relayWake_;
+        // Told when the relay queued messages for it.
+        Wake outgoingWake_;
         vesk::Mutex incomingLock_;
         std::vector<InputMessage> incoming_;
         vesk::Mutex outgoingLock_;
@@ -133,9 +159,12 @@ public:
         std::atomic<int> ping_{0};
         long relayedWords_ = 0;
         long relayedStates_ = 0;
+        long windowWords_ = 0;
+        long windowOthers_ = 0;
     };
 
-    // Relays every 10 ms until stopped.
+    // Relays as soon as a client's messages arrive (but not within minRelayGapUs of the last
+    // relay), and every 10 ms when none do, until stopped.
     class Flusher : public vesk::Thread {
     public:
         explicit Flusher(InputServer& server) : server_(server) {}
@@ -209,7 +238,9 @@ private:
     bool portFromSettings_;
 
     std::atomic<bool> stopping_{false};
+    Wake relayWake_;
     vesk::Mutex lock_;
+    Clock::time_point lastStatus_{}; // under lock_
     std::map<int, std::shared_ptr<Client>> clients_;
     std::shared_ptr<Flusher> flusher_;
     std::shared_ptr<ListThread> appender_;

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Network soak: four headless machines on the loopback (a host and three joiners, each its own
-# process) play one game at delay 7 for ten minutes of game time, 60 steps per second as a real
+# process) play one game at delay 7 (or D) for ten minutes of game time, 60 steps per second as a real
 # game runs. Checks that every machine computed the same frames (zero desyncs) and prints the
 # relay latency of each machine's words (median and 99th percentile), the number of frames
 # that waited in sync, and the extra traffic of the state lines (each machine's state hash every
 # 60 frames, which every machine compares with its own: a machine that notices a difference
 # prints a "desync" line and fails).
-#   tools/soak-net.sh [--runner PATH] [STEPS]   (default 36000 steps; builds the release runner
-#                                                unless PATH is given)
+#   tools/soak-net.sh [--runner PATH] [--delay D] [STEPS]   (default 36000 steps at delay 7;
+#                                                builds the release runner unless PATH is given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runner=""
-if [ "${1:-}" = "--runner" ]; then
-  runner=$2
-  shift 2
-fi
+delay=7
+while [ $# -gt 1 ]; do
+  case $1 in
+    --runner) runner=$2; shift 2 ;;
+    --delay) delay=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 steps=${1:-36000}
 if [ -z "$runner" ]; then
   jobs=$(( $(nproc 2>/dev/null || echo 2) < 8 ? $(nproc 2>/dev/null || echo 2) : 8 ))
@@ -33,7 +37,7 @@ trap cleanup EXIT
 
 # Ten minutes of game time take ten minutes; the waits only bound a machine that hangs.
 # The rock field: a game that lasts as long as the soak, whatever the random words do.
-common=(--rocks --steps "$steps" --every 1 --delay 7 --pace --wait 120)
+common=(--rocks --steps "$steps" --every 1 --delay "$delay" --pace --wait 120)
 "$runner" "${common[@]}" --host 4 --port-file "$out/port" --random-input 1 --name host \
   >"$out/m0.out" 2>"$out/m0.err" &
 pids+=($!)
@@ -74,7 +78,7 @@ if ! grep -q "^final frame $steps " "$out/m0.state"; then
   status=1
 fi
 
-echo "soak: 4 machines, $steps steps at delay 7, $hashes state hashes each, desyncs: $desyncs"
+echo "soak: 4 machines, $steps steps at delay $delay, $hashes state hashes each, desyncs: $desyncs"
 for i in 0 1 2 3; do
   # time net latency-ms median M p99 P max X samples N sync-waits W
   #   received lines L bytes B input-lines IL bytes IB state-lines SL bytes SB

@@ -173,6 +173,45 @@ public:
                 }
     }
 
+    // Inserts and removes keeping every cell ordered by less (a strict weak order in which the
+    // object is equivalent only to itself): a query can then skip a cell's front by a binary
+    // search and finds each cell's objects already in order. Never mixed with insert().
+    template <class Less>
+    void insertOrdered(const T& object, const CellIndex& from, const CellIndex& to, Less less)
+    {
+        for (int z = from.z; z <= to.z; ++z)
+            for (int y = from.y; y <= to.y; ++y)
+                for (int x = from.x; x <= to.x; ++x) {
+                    Container& c = contents_[indexOf(x, y, z)];
+                    // Most objects are newer than every other in their cell.
+                    if (c.empty() || less(c.back(), object))
+                        c.push_back(object);
+                    else
+                        c.insert(std::upper_bound(c.begin(), c.end(), object, less), object);
+                }
+    }
+    template <class Less>
+    void removeOrdered(const T& object, const CellIndex& from, const CellIndex& to, Less less)
+    {
+        for (int z = from.z; z <= to.z; ++z)
+            for (int y = from.y; y <= to.y; ++y)
+                for (int x = from.x; x <= to.x; ++x) {
+                    Container& c = contents_[indexOf(x, y, z)];
+                    const auto it = std::lower_bound(c.begin(), c.end(), object, less);
+                    if (it != c.end() && *it == object)
+                        c.erase(it);
+                }
+    }
+    // f(cell's objects) for each cell of the range, in the iterator's order.
+    template <class F>
+    void forEachCell(const CellIndex& from, const CellIndex& to, F&& f) const
+    {
+        for (int z = from.z; z <= to.z; ++z)
+            for (int y = from.y; y <= to.y; ++y)
+                for (int x = from.x; x <= to.x; ++x)
+                    f(contents_[indexOf(x, y, z)]);
+    }
+
     // The cells of the box's range that lie in the grid, from and to inclusive on every axis;
     // none when from exceeds to on some axis.
     void rangeOf(const Box& box, CellIndex& from, CellIndex& to) const { range(box, from, to); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 
 #include "world/Solid.h"
 
@@ -23,14 +22,17 @@ private:
     CollisionBatch* previous_;
 };
 
-// Watches the flag for a few scheduler rounds before the caller blocks: a step that follows soon
-// (or work that ends soon) is then taken up without waking a sleeping thread, whose wake-up
-// costs a round trip; yielding leaves the processor to threads that have work.
+// The main thread watches for the workers' end a little before it sleeps: they usually end
+// within microseconds of it, and a wake-up costs more. Spins with the processor's pause, never
+// by yielding (a system call each round), and for a fixed count, not a time.
 void awhile(const std::atomic<bool>& flag)
 {
-    constexpr int rounds = 256;
-    for (int i = 0; i < rounds && !flag.load(std::memory_order_acquire); ++i)
-        std::this_thread::yield();
+    constexpr int rounds = 4096;
+    for (int i = 0; i < rounds && !flag.load(std::memory_order_acquire); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
 }
 
 } // namespace
@@ -152,9 +154,10 @@ void CollisionThread::Gate::lower()
     raised_ = false;
 }
 
-void CollisionThread::Gate::wait()
+void CollisionThread::Gate::wait(bool spin)
 {
-    awhile(raised_);
+    if (spin)
+        awhile(raised_);
     vesk::ScopedLock lock(mutex_);
     while (!raised_) {
         sleeping_ = true;
@@ -179,7 +182,7 @@ void CollisionThread::start(CollisionWork& work, std::size_t batch)
     go_.raise();
 }
 
-void CollisionThread::wait() { done_.wait(); }
+void CollisionThread::wait() { done_.wait(true); }
 
 void CollisionThread::stop()
 {
@@ -193,7 +196,8 @@ void CollisionThread::stop()
 int CollisionThread::run()
 {
     for (;;) {
-        go_.wait();
+        // Between steps and in steps too small to share, the worker sleeps.
+        go_.wait(false);
         go_.lower();
         if (stop_)
             break;

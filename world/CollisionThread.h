@@ -104,8 +104,9 @@ private:
         explicit Gate(bool raised) : raised_(raised) {}
         void raise();
         void lower();
-        // Returns once the flag is raised; leaves it raised.
-        void wait();
+        // Returns once the flag is raised; leaves it raised. With spin, watches it a while
+        // before sleeping.
+        void wait(bool spin);
 
     private:
         std::atomic<bool> raised_; // mutex_

@@ -10,6 +10,11 @@ namespace trenzel {
 
 namespace {
 unsigned lastGroup = 0; // main thread only
+
+bool isPlain(int type)
+{
+    return type != vesk::ICollisionModel::typeAll && type != vesk::ICollisionModel::typeCompound;
+}
 } // namespace
 
 unsigned newGroup() { return ++lastGroup; }
@@ -37,8 +42,11 @@ void Solid::collide()
     const float volume = getVolume();
     const unsigned group = getGroup();
     vesk::CollisionDetector detector;
+    // Between two models that are neither "all" nor compound the detector finds nothing unless
+    // their boxes overlap: the world leaves out the neighbours that miss.
+    const bool plain = isPlain(model->getType());
     // Only larger ids: each pair is found once, by its smaller id.
-    for (GameObject* candidate : world->getSolidsNear(model->getBoundingBox(), getId())) {
+    for (GameObject* candidate : world->getSolidsTouching(model->getBoundingBox(), getId(), plain)) {
         // The grid holds solids only.
         Solid* other = static_cast<Solid*>(candidate);
         if (group != 0 && other->getGroup() == group)

@@ -1,6 +1,8 @@
 #pragma once
 // A game object with a body that collides with other solids.
 
+#include <cstdint>
+
 #include "vesk/GridCell.h"
 #include "world/GameObject.h"
 
@@ -41,6 +43,9 @@ private:
     // model changed meanwhile. None (from beyond to) while it is in no cell.
     vesk::GridCell gridFrom_{0, 0, 0};
     vesk::GridCell gridTo_{-1, -1, -1};
+    // Its place among the world's box snapshots while it is in the grid.
+    std::uint32_t gridSlot_ = noGridSlot;
+    static constexpr std::uint32_t noGridSlot = 0xffffffffu;
 };
 
 } // namespace trenzel

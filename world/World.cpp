@@ -42,6 +42,9 @@ std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
     return cellKey(grid, from);
 }
 
+// The grid's cells are kept in id order.
+bool byEntryId(const World::ObjectEntry& a, const World::ObjectEntry& b) { return a.id < b.id; }
+
 // Each world has its own number, so that a thread's remembered lane never belongs to an earlier
 // world that had the same address.
 std::uint64_t worldSerial = 0;
@@ -104,7 +107,7 @@ void World::registerObject(GameObject* object)
         at->object = object;
         return;
     }
-    walkList_.insert(at, {id, object});
+    walkList_.insert(at, {id, 0, object});
     if (passed)
         ++walkIndex_;
 }
@@ -117,6 +120,16 @@ GameObject* World::findObject(unsigned id) const
 
 const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsigned id)
 {
+    return query(box, id, false);
+}
+
+const std::vector<GameObject*>& World::getSolidsTouching(const vesk::Box& box, unsigned id, bool plain)
+{
+    return query(box, id, plain);
+}
+
+const std::vector<GameObject*>& World::query(const vesk::Box& box, unsigned id, bool touching)
+{
     Lane* lane = static_cast<Lane*>(knownLane.lane);
     if (knownLane.world != serial_) {
         const auto it = lanes_.find(vesk::currentThreadId());
@@ -126,31 +139,67 @@ const std::vector<GameObject*>& World::getSolidsNear(const vesk::Box& box, unsig
         knownLane = {serial_, lane};
     }
     std::vector<ObjectEntry>& candidates = lane->candidates;
-    candidates.clear();
-    const GameObject* updating = updating_;
-    grid_.forEach(box, [&candidates, id, updating](const ObjectEntry& e) {
-        if (e.id > id && e.object != updating)
-            candidates.push_back(e);
-    });
-    // An object sits in every cell its box touches; sorting first makes the copies neighbours.
-    // Most queries find a handful, where a plain insertion sort beats the general one.
-    const auto byId = [](const ObjectEntry& a, const ObjectEntry& b) { return a.id < b.id; };
-    if (candidates.size() <= 16) {
-        for (std::size_t i = 1; i < candidates.size(); ++i) {
-            const ObjectEntry e = candidates[i];
-            std::size_t j = i;
-            for (; j > 0 && e.id < candidates[j - 1].id; --j)
-                candidates[j] = candidates[j - 1];
-            candidates[j] = e;
-        }
-    } else {
-        std::sort(candidates.begin(), candidates.end(), byId);
-    }
     std::vector<GameObject*>& found = lane->found;
+    candidates.clear();
     found.clear();
-    for (const ObjectEntry& c : candidates)
-        if (found.empty() || found.back() != c.object)
+    const GameObject* updating = updating_;
+    Grid::CellIndex from, to;
+    grid_.rangeOf(box, from, to);
+    // Cells are in id order: each gives its objects past id already ordered, and a query of one
+    // cell is done without a sort. A few cells (a box across cell edges) are merged, the copies
+    // of an object in several cells meeting at the heads.
+    constexpr std::size_t mergedRuns = 8;
+    std::size_t heads[mergedRuns + 1], ends[mergedRuns + 1];
+    std::size_t runs = 0;
+    grid_.forEachCell(from, to, [&](const std::vector<ObjectEntry>& cell) {
+        auto it = std::upper_bound(cell.begin(), cell.end(), id,
+                                   [](unsigned i, const ObjectEntry& e) { return i < e.id; });
+        const std::size_t begin = candidates.size();
+        if (touching) {
+            for (; it != cell.end(); ++it) {
+                const Snapshot& s = snapshots_[it->slot];
+                if (it->object != updating && (!s.plain || box.overlaps(s.box)))
+                    candidates.push_back(*it);
+            }
+        } else {
+            for (; it != cell.end(); ++it)
+                if (it->object != updating)
+                    candidates.push_back(*it);
+        }
+        if (candidates.size() == begin)
+            return;
+        if (runs < mergedRuns) {
+            heads[runs] = begin;
+            ends[runs] = candidates.size();
+        }
+        ++runs;
+    });
+    if (runs == 1) {
+        for (const ObjectEntry& c : candidates)
             found.push_back(c.object);
+    } else if (runs <= mergedRuns) {
+        for (;;) {
+            std::size_t best = runs;
+            unsigned bestId = 0;
+            for (std::size_t r = 0; r < runs; ++r)
+                if (heads[r] < ends[r] && (best == runs || candidates[heads[r]].id < bestId)) {
+                    best = r;
+                    bestId = candidates[heads[r]].id;
+                }
+            if (best == runs)
+                break;
+            found.push_back(candidates[heads[best]].object);
+            for (std::size_t r = 0; r < runs; ++r)
+                if (heads[r] < ends[r] && candidates[heads[r]].id == bestId)
+                    ++heads[r];
+        }
+    } else if (runs > mergedRuns) {
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const ObjectEntry& a, const ObjectEntry& b) { return a.id < b.id; });
+        for (const ObjectEntry& c : candidates)
+            if (found.empty() || found.back() != c.object)
+                found.push_back(c.object);
+    }
     return found;
 }
 
@@ -178,8 +227,8 @@ void World::deliverCollisions()
         return;
     // The main thread is free now: it takes what the collision threads have not begun yet.
     work_->work(0);
-    for (CollisionThread* t : threads_)
-        t->wait();
+    for (std::size_t t = 0; t < started_; ++t)
+        threads_[t]->wait();
     working_ = false;
     deliverNow_ = true;
     // The messages are queued in the order one thread would have queued them: solid by solid in
@@ -219,11 +268,23 @@ void World::placeInGrid(Solid* solid)
         return;
     }
     const vesk::Box& box = model->getBoundingBox();
+    if (solid->gridSlot_ == Solid::noGridSlot) {
+        if (freeSlots_.empty()) {
+            solid->gridSlot_ = static_cast<std::uint32_t>(snapshots_.size());
+            snapshots_.emplace_back();
+        } else {
+            solid->gridSlot_ = freeSlots_.back();
+            freeSlots_.pop_back();
+        }
+    }
+    const int type = model->getType();
+    snapshots_[solid->gridSlot_] = {box, type != vesk::ICollisionModel::typeAll &&
+                                             type != vesk::ICollisionModel::typeCompound};
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
     if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
-        grid_.remove({solid->getId(), solid}, solid->gridFrom_, solid->gridTo_);
-        grid_.insert({solid->getId(), solid}, from, to);
+        grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
+        grid_.insertOrdered({solid->getId(), solid->gridSlot_, solid}, from, to, byEntryId);
     }
     solid->gridFrom_ = from;
     solid->gridTo_ = to;
@@ -232,7 +293,11 @@ void World::placeInGrid(Solid* solid)
 
 void World::removeFromGrid(Solid* solid)
 {
-    grid_.remove({solid->getId(), solid}, solid->gridFrom_, solid->gridTo_);
+    grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
+    if (solid->gridSlot_ != Solid::noGridSlot) {
+        freeSlots_.push_back(solid->gridSlot_);
+        solid->gridSlot_ = Solid::noGridSlot;
+    }
     solid->gridFrom_ = {0, 0, 0};
     solid->gridTo_ = {-1, -1, -1};
 }
@@ -324,7 +389,18 @@ void World::collisionPhase()
         solidsFresh_ = true;
     }
     work_->assign(solids_, solidCells_, cellCount(grid_));
-    if (threads_.empty()) {
+    // A shared phase costs the walk that follows: the objects read the messages that other
+    // cores wrote, and the workers read objects this core wrote. Below a few helpers the share
+    // does not pay that back.
+    std::size_t helpers = threads_.size();
+    if (solidsPerThread_ > 0) {
+        const std::size_t wanted = solids_.size() / solidsPerThread_;
+        helpers = std::min(helpers, wanted > 0 ? wanted - 1 : 0);
+        if (helpers < minHelpers)
+            helpers = 0;
+    }
+    phaseThreads_ = static_cast<int>(helpers + 1);
+    if (helpers == 0) {
         // The messages are queued at the end of the phase and handled in the next walk.
         work_->work(0);
         const std::exception_ptr failure = work_->collect(merged_);
@@ -335,7 +411,8 @@ void World::collisionPhase()
     }
     deliverNow_ = false;
     working_ = true;
-    for (std::size_t t = 0; t < threads_.size(); ++t)
+    started_ = helpers;
+    for (std::size_t t = 0; t < helpers; ++t)
         threads_[t]->start(*work_, t + 1);
 }
 
@@ -380,6 +457,8 @@ void World::finish()
     solidCells_.clear();
     solidsFresh_ = false;
     grid_.setBounds(gridMinimum, gridMaximum);
+    snapshots_.clear();
+    freeSlots_.clear();
 }
 
 } // namespace trenzel

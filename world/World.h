@@ -26,6 +26,9 @@ public:
     // finds without reading the objects, which are cold in the cache; the walk's list too.
     struct ObjectEntry {
         unsigned id;
+        // In the grid, the solid's place among the boxes of solids_'s snapshot (unused in the
+        // walk's list).
+        std::uint32_t slot;
         GameObject* object;
         bool operator==(const ObjectEntry& other) const { return object == other.object; }
     };
@@ -53,6 +56,12 @@ public:
     // once each, in ascending id. The list is the calling thread's and lasts until its next query.
     const std::vector<GameObject*>& getSolidsNear(const vesk::Box& box, unsigned id);
     const std::vector<GameObject*>& getSolidsNear(const vesk::vector4& center, float radius, unsigned id);
+    // The same without the solids that a collision test with a model of the box cannot meet: when
+    // plain (the querying model is neither "all" nor compound), those whose plain model's box, as
+    // it was when they entered the grid in the walk, misses the box. Models change only in their
+    // own update, so that is the box the test would read. For collide(): the solids it skips
+    // are cold in the cache, and in a pile of debris most neighbours miss.
+    const std::vector<GameObject*>& getSolidsTouching(const vesk::Box& box, unsigned id, bool plain);
 
     // Queues the message on its receiver at once, or during the collision phase keeps it in the
     // calling thread's batch until the phase queues the messages in sender-id order (at its end
@@ -60,6 +69,15 @@ public:
     void pushCollideMessage(CollideMessage* message);
 
     int getThreadCount() const { return static_cast<int>(threads_.size()); }
+    // A collision phase takes one more thread for every this many solids, as far as there are
+    // threads: below it, waking a thread costs more than its share saves. Decided from the
+    // step's solids alone, so it never changes a result; 0 shares every phase with every thread.
+    static constexpr std::size_t defaultSolidsPerThread = 1024;
+    // Fewer helpers than this are not worth waking (the phase stays on the main thread).
+    static constexpr std::size_t minHelpers = 3;
+    void setSolidsPerThread(std::size_t solids) { solidsPerThread_ = solids; }
+    // The threads (the main one among them) of the last collision phase.
+    int getPhaseThreads() const { return phaseThreads_; }
     // In thread-id order.
     CollisionThread* getThread(int i) const { return threads_[i]; }
     const Grid& getGrid() const { return grid_; }
@@ -92,6 +110,7 @@ private:
     // After its update: moves the solid to the cells of its model's box (touching the grid only
     // when they changed) and notes its cell for the collision phase.
     void placeInGrid(Solid* solid);
+    const std::vector<GameObject*>& query(const vesk::Box& box, unsigned id, bool touching);
     void removeFromGrid(Solid* solid);
     // Queues the messages of merged_ on their receivers and empties it.
     void queueMerged();
@@ -112,6 +131,14 @@ private:
     std::vector<GameObject*> dead_;
     std::vector<GameObject*> prevDead_;
     Grid grid_;
+    // Per grid slot, the box of a solid's model when it entered the grid in the walk, and whether
+    // the model is plain. Written by the walk only, read by the collision phase.
+    struct Snapshot {
+        vesk::Box box;
+        bool plain;
+    };
+    std::vector<Snapshot> snapshots_;
+    std::vector<std::uint32_t> freeSlots_;
     // The solid that is updating: it counts as out of the grid, as if it had left its cells
     // before its update and came back after. Most solids stay in their cells from one step to
     // the next, so that saves leaving and re-entering them.
@@ -135,6 +162,10 @@ private:
     // has no place. Otherwise such messages go straight to their receivers.
     bool deliverNow_ = true;
     double* gridTime_ = nullptr;
+    std::size_t solidsPerThread_ = defaultSolidsPerThread;
+    int phaseThreads_ = 1;
+    // The collision threads started in the running phase.
+    std::size_t started_ = 0;
 };
 
 } // namespace trenzel

@@ -1,4 +1,4 @@
-// The whole of stage 1 on "normal" and "future" with one thread: the three scenes, the boss
+// The whole of stage 1 on "normal" and "future" with one and with eight threads: the three scenes, the boss
 // (whose clock runs out, since the ship waits off the field and nothing shoots), its death
 // sequence and the end scene, until the stage is over (about 21,600 steps). Steps per second
 // over the whole run (counter steps_per_second); the steps of the run (counter steps).
@@ -41,7 +41,7 @@ void BM_Stage1(benchmark::State& state)
     vesk::Ref<MessageServer> server(new MessageServer);
     Services::setMessageServer(server.get());
     Config config("no-config");
-    config.setThread(1);
+    config.setThread(static_cast<int>(state.range(1)));
     Services::setConfig(&config);
     Stage1Hooks hooks;
     long steps = 0;
@@ -72,7 +72,7 @@ void BM_Stage1(benchmark::State& state)
     Services::clear();
 }
 
-// Argument: the mode, 1 "normal" or 4 "future".
-BENCHMARK(BM_Stage1)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Arguments: the mode, 1 "normal" or 4 "future", and the "thread" setting.
+BENCHMARK(BM_Stage1)->ArgNames({"mode", "threads"})->ArgsProduct({{1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -41,6 +41,7 @@ public:
         bool stateLines = false;
         int divergeAtFrame = -1;
         Words words = [](int) { return std::uint16_t(0); };
+        int syncSleepMs = 1;   // the client's longest wait in sync between polls
     };
 
     explicit Machine(Options options) : options_(std::move(options))
@@ -194,7 +195,7 @@ private:
     {
         auto client = std::make_unique<InputClientIP>(this);
         client->setEntryName(options_.name);
-        client->setSyncSleep(1);
+        client->setSyncSleep(options_.syncSleepMs);
         client->recordLatencies(options_.stateLines); // which counts the state lines that come
         try {
             client->connect("127.0.0.1", options_.port);

@@ -197,6 +197,24 @@ TEST_F(ServerFixture, FourMachinesPlayInLockstep)
     }
 }
 
+// At delay 0 every frame waits in sync for the words of that frame. The wait between polls is
+// an hour here: the machines finish only because the network thread's hand-over wakes sync.
+TEST_F(ServerFixture, SyncWakesWhenTheWordsArriveNotAtItsNextPoll)
+{
+    const int frames = 200;
+    const int hour = 3600 * 1000;
+    for (int i = 0; i < 2; ++i)
+        addMachine("m" + std::to_string(i), frames, [i](int f) { return joinerWord(i + 1, f); }, -1, hour);
+    ASSERT_TRUE(everyoneSees(2));
+    machines_[0]->sendStart(0);
+    for (auto& m : machines_)
+        ASSERT_TRUE(m->waitFor(60000, [&] { return m->finished(); })) << "stuck at " << m->frame();
+    for (auto& m : machines_) {
+        EXPECT_EQ(m->hashes(), machines_[0]->hashes());
+        EXPECT_GT(m->syncWaits(), 0); // it did wait, and was woken
+    }
+}
+
 TEST_F(ServerFixture, ASecondStartChangesTheDelayAndStartsNothing)
 {
     const int frames = 400;

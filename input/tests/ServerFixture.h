@@ -42,9 +42,10 @@ protected:
     }
 
     Machine& addMachine(const std::string& name, int frames = 0, Machine::Words words = nullptr,
-                        int dieAtFrame = -1)
+                        int dieAtFrame = -1, int syncSleepMs = 1)
     {
         Machine::Options o;
+        o.syncSleepMs = syncSleepMs;
         o.name = name;
         o.frames = frames;
         o.dieAtFrame = dieAtFrame;

@@ -232,3 +232,31 @@ TEST(Grid, BeforeSetBoundsNothingIsStored)
 }
 
 } // namespace
+
+namespace {
+
+// Ordered cells: whatever order objects come in (and leave), every cell they cover holds them in
+// order, so a walk of one cell gives them sorted, and a removal takes only its own object.
+TEST_F(GameGrid, OrderedCellsStaySortedThroughInsertsAndRemovals)
+{
+    const auto less = [](int a, int b) { return a < b; };
+    Grid::CellIndex from, to;
+    // Cells (50, 50) and (51, 50).
+    grid.rangeOf(Box(vector4(31, 10, 1), vector4(10, 5, -1)), from, to);
+    ASSERT_EQ(to.x - from.x, 1);
+    for (int o : {7, 3, 9, 1, 8, 5})
+        grid.insertOrdered(o, from, to, less);
+    EXPECT_EQ(walk(inCell(50, 50)), (std::vector<int>{1, 3, 5, 7, 8, 9}));
+    EXPECT_EQ(walk(inCell(51, 50)), (std::vector<int>{1, 3, 5, 7, 8, 9}));
+    grid.removeOrdered(7, from, to, less);
+    grid.removeOrdered(4, from, to, less); // not there: nothing happens
+    grid.removeOrdered(1, from, from, less);
+    EXPECT_EQ(walk(inCell(50, 50)), (std::vector<int>{3, 5, 8, 9}));
+    EXPECT_EQ(walk(inCell(51, 50)), (std::vector<int>{1, 3, 5, 8, 9}));
+    grid.insertOrdered(6, from, to, less);
+    std::vector<std::vector<int>> cells;
+    grid.forEachCell(from, to, [&](const std::vector<int>& cell) { cells.push_back(cell); });
+    EXPECT_EQ(cells, (std::vector<std::vector<int>>{{3, 5, 6, 8, 9}, {1, 3, 5, 6, 8, 9}}));
+}
+
+} // namespace

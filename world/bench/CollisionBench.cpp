@@ -1,7 +1,10 @@
 // The collision phase of one step: every solid tests its neighbours (on the main thread, or on
 // the collision threads and the main thread once it waits) and the messages are merged and
 // queued. The field grows with the count, so the density and the pairs per solid stay the same
-// and the cost per solid shows how the phase scales.
+// and the cost per solid shows how the phase scales. "share" 0 hands every phase to every thread
+// (as before the split was decided by the solid count), 1 is the game's rule: a thread per
+// World::defaultSolidsPerThread solids, no helpers below a few; the counter phase_threads says
+// how many took part.
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +23,12 @@ void collisionPhase(benchmark::State& state)
 {
     const int solids = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
+    const bool byCount = state.range(2) != 0;
     vesk::Ref<MessageServer> server(new MessageServer);
     setMessageServer(server.get());
     {
         World world(threads);
+        world.setSolidsPerThread(byCount ? World::defaultSolidsPerThread : 0);
         // Bodies that never die, entered into the grid by one walk. The largest count fills the
         // grid's field.
         const float half = 1450.0f * std::sqrt(static_cast<float>(solids) / 20000.0f);
@@ -43,6 +48,7 @@ void collisionPhase(benchmark::State& state)
         }
         const double pairs = static_cast<double>(messages) / 2 / static_cast<double>(state.iterations());
         state.counters["pairs"] = benchmark::Counter(pairs);
+        state.counters["phase_threads"] = benchmark::Counter(world.getPhaseThreads());
         state.counters["pairs/solid"] = benchmark::Counter(pairs / solids);
         // Seconds per solid.
         state.counters["per_solid"] = benchmark::Counter(static_cast<double>(solids) * state.iterations(),
@@ -52,8 +58,8 @@ void collisionPhase(benchmark::State& state)
 }
 
 BENCHMARK(collisionPhase)
-    ->ArgNames({"solids", "threads"})
-    ->ArgsProduct({{1000, 5000, 20000}, {1, 2, 4, 8}})
+    ->ArgNames({"solids", "threads", "share"})
+    ->ArgsProduct({{1000, 5000, 20000}, {1, 2, 4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     // On a shared machine the fastest of several repetitions (--benchmark_repetitions) is the

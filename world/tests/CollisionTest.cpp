@@ -35,7 +35,13 @@ protected:
         setMessageServer(nullptr);
     }
 
-    void makeWorld(int threads = 1) { world_ = std::make_unique<World>(threads); }
+    // Every phase is shared among all the threads, however few its solids, unless solidsPerThread
+    // says otherwise.
+    void makeWorld(int threads = 1, std::size_t solidsPerThread = 0)
+    {
+        world_ = std::make_unique<World>(threads);
+        world_->setSolidsPerThread(solidsPerThread);
+    }
 
     template <class T>
     T* add(T* body)
@@ -467,6 +473,112 @@ TEST_F(CollisionTest, FailureOfACollisionReachesTheStepAndSparesTheOthers)
             },
             std::runtime_error);
     }
+}
+
+} // namespace
+} // namespace trenzel
+
+namespace trenzel {
+namespace {
+
+// With the default share, the threads of a phase follow from its solids alone: a phase too small
+// to pay for waking threads stays on the main thread, a larger one takes a thread for each share
+// of solids (never fewer than a few helpers), and what is delivered is what one thread delivers.
+TEST_F(CollisionTest, APhaseTakesThreadsByItsSolidsAndDeliversWhatOneThreadDoes)
+{
+    const std::size_t share = World::defaultSolidsPerThread;
+    const std::size_t fewest = (World::minHelpers + 1) * share;
+    const struct {
+        std::size_t solids;
+        int threads, phaseThreads;
+    } cases[] = {
+        {100, 8, 1},
+        {fewest - 1, 8, 1},
+        {fewest, 8, static_cast<int>(World::minHelpers) + 1},
+        {8 * share + 10, 8, 8},
+        {8 * share + 10, 2, 1}, // one helper never pays
+        {8 * share + 10, 4, 4},
+    };
+    // Overlapping balls in rows across many cells; each case's contacts, by position in the row.
+    auto contacts = [&](std::size_t solids, int threads, int& phaseThreads) {
+        world_.reset();
+        makeWorld(threads, share);
+        std::vector<Ball*> balls;
+        for (std::size_t i = 0; i < solids; ++i)
+            balls.push_back(add(new Ball(point(-1400.0f + 8.0f * static_cast<float>(i % 350),
+                                               -1400.0f + 20.0f * static_cast<float>(i / 350)),
+                                         5)));
+        collideOnce();
+        phaseThreads = world_->getPhaseThreads();
+        const unsigned first = balls.front()->getId();
+        std::vector<std::vector<unsigned>> out;
+        for (Ball* b : balls) {
+            out.emplace_back();
+            for (const CollideMessage* m : collides(b))
+                out.back().push_back(m->getFrom()->getId() - first);
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.solids << " solids, " << c.threads << " threads");
+        int one = 0, shared = 0;
+        const auto reference = contacts(c.solids, 1, one);
+        EXPECT_EQ(one, 1);
+        EXPECT_EQ(contacts(c.solids, c.threads, shared), reference);
+        EXPECT_EQ(shared, c.phaseThreads);
+        ASSERT_GE(reference.size(), 2u);
+        EXPECT_EQ(reference[1], (std::vector<unsigned>{0, 2}));
+    }
+}
+
+} // namespace
+} // namespace trenzel
+
+namespace trenzel {
+namespace {
+
+// A body whose model collides with everything, wherever it is.
+class Everywhere : public Body {
+public:
+    explicit Everywhere(const vector4& position) { position_ = position; }
+    vesk::ICollisionModel* getCollisionModel() override { return &model_; }
+    float getVolume() override { return 1; }
+    void refresh() override {}
+    vesk::AllCollisionModel model_;
+};
+
+// The collision query leaves out the neighbours of a plain model whose boxes miss its box, as
+// they were when they entered the grid, and nothing else: a model that meets everything stays,
+// a query for a model that is not plain keeps every neighbour, and the plain query keeps what
+// the neighbours' query finds in the same order.
+TEST_F(CollisionTest, TheCollisionQueryLeavesOutOnlyPlainNeighboursWhoseBoxesMiss)
+{
+    makeWorld();
+    // All in cell (50, 50): x and y in [0, 30).
+    Ball* touching = add(new Ball(point(12, 10), 3));
+    Ball* missing = add(new Ball(point(25, 25), 2));
+    Everywhere* everywhere = add(new Everywhere(point(28, 2)));
+    Ball* moved = add(new Ball(point(27, 5), 2));
+    world_->walkObjects();
+    // The last one moves within its cell: the query uses its box of this walk.
+    moved->velocity_ = vector4(-13, 5, 0, 0);
+    world_->walkObjects();
+    moved->velocity_ = vector4(0, 0, 0, 0);
+    const vesk::Box box(point(14, 14, 1), point(6, 6, -1));
+    EXPECT_EQ(ids(world_->getSolidsNear(box, 0)),
+              (std::vector<unsigned>{touching->getId(), missing->getId(), everywhere->getId(), moved->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, 0, true)),
+              (std::vector<unsigned>{touching->getId(), everywhere->getId(), moved->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, touching->getId(), true)),
+              (std::vector<unsigned>{everywhere->getId(), moved->getId()}));
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, 0, false)), ids(world_->getSolidsNear(box, 0)));
+    // Killed, it leaves the grid and its place is taken by the next solid that comes.
+    server_->sendKill(nullptr, touching);
+    world_->walkObjects();
+    Ball* late = add(new Ball(point(8, 8), 1));
+    world_->walkObjects();
+    EXPECT_EQ(ids(world_->getSolidsTouching(box, 0, true)),
+              (std::vector<unsigned>{everywhere->getId(), moved->getId(), late->getId()}));
 }
 
 } // namespace

@@ -452,9 +452,11 @@ void InputClientIP::sync()
         poll();
         // The streams lead the game by the first start's delay and never by more, so a later
         // start with a longer delay must not make this wait for words that cannot come.
+        // This frame's own word at least, whatever the lead: with a delay of 0 the streams lead
+        // by nothing, and the word of this frame is the one still to come.
         const int frame = host_->gameFrame();
         const int lead = started_ ? std::min(delay_, prefill_) : delay_;
-        if (everyStreamHolds(static_cast<std::size_t>(std::max(0, frame + lead))))
+        if (everyStreamHolds(static_cast<std::size_t>(std::max(0, frame + std::max(lead, 1)))))
             return;
         if (!isConnected())
             return;

@@ -126,6 +126,20 @@ protected:
                    "&stage=" + std::to_string(stage))
             .body;
     }
+    // The answer names the rank it took; or, when its replay outlasted the answer's wait (a
+    // slow, sanitized build's replay can), it said "pending" and the record of that file is
+    // listed (mode 0, stage 1) once its replay is over. The wait only bounds a verifier that
+    // never ends.
+    void expectRanked(const std::string& body, const std::string& file, const std::string& rank)
+    {
+        if (body.find("pending:") == std::string::npos) {
+            EXPECT_NE(body.find(rank), std::string::npos) << body;
+            return;
+        }
+        for (int i = 0; i < 6000 && list(0, 1).find(", " + file + "\n") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_NE(list(0, 1).find(", " + file + "\n"), std::string::npos) << file << " never listed";
+    }
     // Sends the bytes as they are and returns the status line's code (0 for none).
     int raw(const std::string& bytes)
     {
@@ -199,13 +213,13 @@ TEST_F(WebServiceTest, HonestUploadsAreRankedByScoreAndComeBackByteForByte)
 
     const Answer first = upload(pilot);
     ASSERT_TRUE(first.ok) << first.status << " " << first.body;
-    EXPECT_TRUE(has(first.body, "accepted: light stage 1, rank 1 of 1")) << first.body;
+    expectRanked(first.body, "1.dat", "accepted: light stage 1, rank 1 of 1");
     const Answer second = upload(other);
     ASSERT_TRUE(second.ok) << second.body;
-    EXPECT_TRUE(has(second.body, pilotBetter ? "rank 2 of 2" : "rank 1 of 2")) << second.body;
+    expectRanked(second.body, "2.dat", pilotBetter ? "rank 2 of 2" : "rank 1 of 2");
     const Answer third = upload(twin);
     ASSERT_TRUE(third.ok) << third.body;
-    EXPECT_TRUE(has(third.body, pilotBetter ? "rank 2 of 3" : "rank 3 of 3")) << third.body;
+    expectRanked(third.body, "3.dat", pilotBetter ? "rank 2 of 3" : "rank 3 of 3");
 
     // The lines the game's dialog reads: option, score, name, fps, frames, file.
     const std::string pilots = line(pilot, "pilot", "1.dat") + line(twin, "bo b", "3.dat");

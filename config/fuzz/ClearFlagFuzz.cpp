@@ -7,31 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include <zlib.h>
-
 #include "config/ClearFlag.h"
 #include "vesk/fuzz/FuzzFiles.h"
 
 using namespace trenzel;
 
 namespace {
-
-std::string gzipped(const std::uint8_t* data, std::size_t size)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        std::abort();
-    std::string out(deflateBound(&z, static_cast<uLong>(size)) + 32, '\0');
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
-        std::abort();
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 // What a flag file holding these bytes once uncompressed must load as.
 void expectFields(const ClearFlag& flag, const std::uint8_t* data, std::size_t size)
@@ -52,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static vesk::fuzz::MemoryFile file;
     ClearFlag flag(file.path());
-    file.assign(gzipped(data, size));
+    file.assign(vesk::fuzz::gzipped(data, size));
     flag.load();
     expectFields(flag, data, size);
 

@@ -11,32 +11,12 @@
 #include <stdexcept>
 #include <string>
 
-#include <zlib.h>
-
 #include "input/RecordFile.h"
 #include "vesk/fuzz/FuzzFiles.h"
 
 namespace {
 
 using namespace trenzel;
-
-// One gzip member of the bytes, as gzwrite would make it.
-std::string gzipped(const std::uint8_t* data, std::size_t size)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        std::abort();
-    std::string out(deflateBound(&z, static_cast<uLong>(size)) + 32, '\0');
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
-        std::abort();
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 void check(const vesk::fuzz::MemoryFile& file)
 {
@@ -92,7 +72,7 @@ void check(const vesk::fuzz::MemoryFile& file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static vesk::fuzz::MemoryFile file;
-    file.assign(gzipped(data, size));
+    file.assign(vesk::fuzz::gzipped(data, size));
     check(file);
     file.assign(data, size);
     check(file);

@@ -1,7 +1,8 @@
 #pragma once
 // Files for fuzz targets that read through a path: a memory file rewritten for each input
-// (memfd, opened again by its /proc path) and a scratch directory on tmpfs. Nothing touches the
-// disk, which kept the targets that wrote real files per input below a thousand runs a second.
+// (memfd, opened again by its /proc path), a scratch directory on tmpfs, and an input wrapped as
+// a gzip stream for the readers of the game's gzip files. Nothing touches the disk, which kept
+// the targets that wrote real files per input below a thousand runs a second.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,7 +12,27 @@
 #include <filesystem>
 #include <string>
 
+#include <zlib.h>
+
 namespace vesk::fuzz {
+
+// The bytes as one gzip stream, quickly (the readers see what the file would hold).
+inline std::string gzipped(const std::uint8_t* data, std::size_t size)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::abort();
+    std::string out(deflateBound(&z, static_cast<uLong>(size)) + 32, '\0');
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        std::abort();
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
 
 class MemoryFile {
 public:

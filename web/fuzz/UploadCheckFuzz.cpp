@@ -8,32 +8,14 @@
 #include <optional>
 #include <string>
 
-#include <zlib.h>
-
 #include "web/Query.h"
+#include "vesk/fuzz/FuzzFiles.h"
 #include "web/RecordUpload.h"
 
 using namespace trenzel;
 using namespace trenzel::web;
 
 namespace {
-
-std::string gzipped(const std::uint8_t* data, std::size_t size)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        std::abort();
-    std::string out(deflateBound(&z, static_cast<uLong>(size)) + 32, '\0');
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
-        std::abort();
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 void check(const std::string& content)
 {
@@ -63,7 +45,7 @@ void check(const std::string& content)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    check(gzipped(data, size));
+    check(vesk::fuzz::gzipped(data, size));
     check(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

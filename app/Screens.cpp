@@ -91,16 +91,8 @@ public:
     void closePause() override { trenzel::closePause(); }
     void fadeToTitle() override { trenzel::fadeToTitle(); }
     void startGame(const GameSettings& settings) override { trenzel::startGame(settings); }
-    int gameFrame() override
-    {
-        IGame* game = getCurrentGame();
-        return game ? game->getFrame() : 0;
-    }
-    bool gamePaused() override
-    {
-        IGame* game = getCurrentGame();
-        return game && game->isPaused();
-    }
+    int gameFrame() override { return currentGameFrame(); }
+    bool gamePaused() override { return isCurrentGamePaused(); }
 };
 
 Control control;

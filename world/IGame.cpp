@@ -25,6 +25,10 @@ IGame& getGame()
     return *currentGame;
 }
 
+int currentGameFrame() { return currentGame ? currentGame->getFrame() : 0; }
+
+bool isCurrentGamePaused() { return currentGame && currentGame->isPaused(); }
+
 float signedRandom() { return 2.0f * getGame().random() - 1.0f; }
 
 const vesk::vector4& getScrollVelocity() { return scrollVelocity; }

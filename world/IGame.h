@@ -100,6 +100,10 @@ IGame* getCurrentGame();
 void setCurrentGame(IGame* game);
 // The current game; raises std::runtime_error "getGame()" when there is none.
 IGame& getGame();
+// The current game's frame (0 without one) and whether it is paused (false without one): what a
+// network client asks of the screens.
+int currentGameFrame();
+bool isCurrentGamePaused();
 
 // 2 × random() − 1 of the current game: uniform in [−1, 1].
 float signedRandom();

@@ -281,16 +281,8 @@ public:
         ended_ = true;
     }
     // The network client's view of the game (the frame its "end" aims at, a pause).
-    int gameFrame() override
-    {
-        IGame* game = getCurrentGame();
-        return game ? game->getFrame() : 0;
-    }
-    bool gamePaused() override
-    {
-        IGame* game = getCurrentGame();
-        return game && game->isPaused();
-    }
+    int gameFrame() override { return currentGameFrame(); }
+    bool gamePaused() override { return isCurrentGamePaused(); }
     bool hasEnded() const { return ended_; }
 
 private:

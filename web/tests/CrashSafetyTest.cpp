@@ -15,6 +15,7 @@
 #include "vesk/HTTPRequest.h"
 #include "vesk/tests/TempDir.h"
 #include "web/tests/HonestRecord.h"
+#include "web/tests/ListeningLine.h"
 
 namespace trenzel::web {
 namespace {
@@ -43,15 +44,7 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        ::close(out[0]);
-        const std::size_t colon = line.rfind(':');
-        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
-            throw std::runtime_error("the server did not start: " + line);
-        host_ = "127.0.0.1:" + line.substr(colon + 1);
+        host_ = "127.0.0.1:" + std::to_string(test::readListeningPort(out[0]));
     }
     ~ServerProcess() { kill(SIGTERM); }
 

@@ -25,6 +25,7 @@
 #include <boost/asio/write.hpp>
 
 #include "vesk/tests/TempDir.h"
+#include "web/tests/ListeningLine.h"
 
 namespace {
 
@@ -58,15 +59,7 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        ::close(out[0]);
-        const std::size_t colon = line.rfind(':');
-        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
-            throw std::runtime_error("the server did not start: " + line);
-        port_ = static_cast<unsigned short>(std::stoi(line.substr(colon + 1)));
+        port_ = static_cast<unsigned short>(trenzel::web::test::readListeningPort(out[0]));
     }
     ~LimitedServer()
     {

@@ -48,6 +48,9 @@ public:
     // Returns once every participant's word of this frame is present. The game step calls it
     // right after sending its input word and before it advances the streams.
     virtual void sync() = 0;
+    // Whether it sends the game's "state" lines to other machines: only then does the game
+    // hash its state for them. Local play and replays do not.
+    virtual bool takesStateLines() const { return false; }
 
 protected:
     // "pause", "resume" and "end" change the screens alike in every client. Answers whether

@@ -93,6 +93,7 @@ public:
     // Whether this machine sends its "state" lines and checks the others' (on by default). Off,
     // it plays as a peer that knows only the original thirteen kinds of line.
     void setStateLines(bool on) { stateLines_ = on; }
+    bool takesStateLines() const override { return stateLines_; }
     bool hasDesync() const { return stateCheck_.hasMismatch(); }
 
     // The longest sync() waits between its polls (20 ms); what the network thread receives

@@ -228,9 +228,10 @@ void Game::step()
     invalidateDrawList();
 
     // 16. For the other machines of a network game to compare with theirs: the state after this
-    // frame, read before the collision threads start. The local and replay clients drop it.
+    // frame, read before the collision threads start. Local play and replays take none, so
+    // they pay nothing for the hash.
     if (frame_ % stateLineInterval == 0)
-        if (IInputClient* c = Services::getInputClient())
+        if (IInputClient* c = Services::getInputClient(); c && c->takesStateLines())
             c->sendMessage(InputMessage::makeState(c->getPlayerIndex(), frame_, hashState(*this, idBase_)));
 
     // 17. The collision threads work from here until part 2 of the next step.

@@ -37,6 +37,7 @@ public:
     }
     void poll() override { net_->poll(); }
     void sync() override { net_->sync(); }
+    bool takesStateLines() const override { return net_->takesStateLines(); }
 
 private:
     std::shared_ptr<InputClientIP> net_;

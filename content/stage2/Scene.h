@@ -1,0 +1,52 @@
+#pragma once
+// Stage 2's scene base: its spawn operations. Its blocks fall: they enter from above with a
+// sideways drift and fall through the field, held to (−1000, −500, −200)–(1000, 1000, 200). The
+// fliers keep the family's own bound and come from whichever side the script says.
+
+#include "content/StageBase.h"
+#include "vesk/vector4.h"
+
+namespace trenzel {
+class Fighter;
+class GameObject;
+class LargeBlock;
+class MediumBlock;
+class MineBase;
+} // namespace trenzel
+
+namespace trenzel::stage2 {
+
+class Scene : public SceneBase {
+public:
+    explicit Scene(StageBase& stage) : SceneBase(stage) {}
+
+    // Facing the player from the left, as most of this stage's fliers come.
+    static const vesk::vector4 fromLeft;
+    static const vesk::vector4 fromRight;
+
+    // Positions are (x, y) in the world, or in the layer when one is given; z = 0. Each block
+    // takes four draws from the stage's generator after the script's own: its sideways drift,
+    // then its spin axis.
+    MediumBlock* spawnMediumBlock(float x, float y, GameObject* layer = nullptr);
+    LargeBlock* spawnLargeBlock(float x, float y, GameObject* layer = nullptr);
+    // A fighter under Fighter_Rush: an eased dash of the distance along the direction, a turn
+    // towards the nearest ship, then away.
+    static Fighter* spawnRushFighter(float x, float y, const vesk::vector4& direction, float distance = 150,
+                              bool followScroll = false);
+    // A mine of the kind at the point, with a push to start it off; it homes on the nearest ship.
+    template <class T>
+    static T* spawnMine(float x, float y, const vesk::vector4& velocity = vesk::vector4(0, 0, 0, 0),
+                        GameObject* layer = nullptr)
+    {
+        T* mine = new T;
+        placeMine(mine, x, y, velocity, layer);
+        return mine;
+    }
+
+private:
+    // The falling-block rule on a fresh block.
+    void fall(MediumBlock* block, float x, float y, GameObject* layer);
+    static void placeMine(MineBase* mine, float x, float y, const vesk::vector4& velocity, GameObject* layer);
+};
+
+} // namespace trenzel::stage2

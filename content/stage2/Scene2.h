@@ -1,0 +1,87 @@
+#pragma once
+// Stage 2's journey, about 2 minutes 40 at 60 frames a second. The field that stood still in the
+// first scene lurches into motion: the world moves in surges (overlapping scrollers, so each
+// surge eases in and out) and stands still between them. Terrain comes with the surges: falling
+// blocks on scrolled frames slant across the screen as the world carries them, and the nests and
+// gates (Action1, Action2) ride in with it and open once the world has stopped. Each still
+// stretch brings one threat on its own before the next combines it with what came before:
+//   1. the first lurch: a block rain that slants with the motion, nothing shooting;
+//   2. still: rush fighters from the left, then the right, then both, in columns and Vs;
+//   3. a surge brings two nests; still: homing mines, a few at a time, then with fighters;
+//   4. still: gravity mines drop in a row while blocks fall, so the wells pull the blocks about;
+//   5. the fast surge: large blocks stream past, rush trios from the right, burst mines;
+//      then two gates fan fighters out while the world waits;
+//   6. still, with a lurch backwards: burst mines, gravity and fighters together, the heavy
+//      threats of the stage;
+//   7. the last surge, a block rain, and a rest before the warning.
+// Everything comes in readable groups with a pause after each; every group leaves a way out on
+// "normal". The script follows the scroll: what belongs to the terrain is placed when the
+// advance reaches a distance; the scroll's own timing and the still stretches' waves are frames.
+
+#include "content/Actor.h"
+#include "content/HaveTravel.h"
+#include "content/stage2/Scene.h"
+
+namespace trenzel {
+class ScrolledLayer;
+} // namespace trenzel
+
+namespace trenzel::stage2 {
+
+class Scene2 : public HaveTravel<Scene> {
+public:
+    static constexpr int lastFrame = 9720;
+
+    // A mine nest riding with the terrain: once it is on the screen it releases a mine of its
+    // kind every `period` frames, `count` in all; it ends when spent or carried off the screen.
+    class Action1 : public ScrolledActor {
+    public:
+        enum Kind { MINE, MINI, GRAVITY, BURST, MINI_BURST };
+        Action1(float x, float y, Kind kind, int count, int period);
+        int getReleased() const { return released_; }
+
+    protected:
+        void act(int frame) override;
+
+    private:
+        Kind kind_;
+        int count_;
+        int period_;
+        int released_ = 0;
+        int wait_ = 0;
+    };
+
+    // A fighter gate riding with the terrain: once on the screen it fans `fan` rush fighters out
+    // towards the left every `period` frames, `volleys` times; ends when spent or carried off.
+    class Action2 : public ScrolledActor {
+    public:
+        Action2(float x, float y, int fan, int volleys, int period);
+        int getVolleys() const { return fired_; }
+
+    protected:
+        void act(int frame) override;
+
+    private:
+        int fan_;
+        int volleys_;
+        int period_;
+        int fired_ = 0;
+        int wait_ = 0;
+    };
+
+    explicit Scene2(StageBase& stage) : HaveTravel(stage) {}
+
+protected:
+    void script(int frame) override;
+
+private:
+    // The world moves on by dx (and dy) over n frames.
+    void scroll(float dx, float dy, int frames);
+    // Blocks on a frame of their own that travels with the world.
+    void slantingPair(float x, float y, bool large);
+    // Rush fighters: a column of n centred on y, 100 apart; a V of five with its tip at y.
+    void column(float x, float y, int n, const vesk::vector4& direction, float distance);
+    void vee(float x, float y, const vesk::vector4& direction, float distance);
+};
+
+} // namespace trenzel::stage2

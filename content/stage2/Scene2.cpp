@@ -167,8 +167,10 @@ void Scene2::script(int frame)
 
     // 3. A surge brings two nests, which open once the world stops (2000 on, at x ≈ 250).
     for (float d : {1100.0f, 1400.0f, 1700.0f})
-        if (reached(d))
-            slantingPair(800, 330, false);
+        if (reached(d)) {
+            const float rx = signedRandom();
+            slantingPair(450 + 100 * rx, 330, false);
+        }
     if (reached(1550))
         new Action1(700, 150, Action1::MINE, 4, 100);
     if (reached(1600))
@@ -231,8 +233,10 @@ void Scene2::script(int frame)
 
     // 7. The last surge: the rain, one wall of fighters, then quiet.
     for (float d : {4450.0f, 4650.0f, 4850.0f, 5050.0f, 5250.0f, 5450.0f})
-        if (reached(d))
-            slantingPair(700, 330, d == 4850.0f);
+        if (reached(d)) {
+            const float rx = signedRandom();
+            slantingPair(350 + 150 * rx, 330, d == 4850.0f);
+        }
     if (reached(5000))
         column(420, 0, 5, fromRight, 150);
 

@@ -1,0 +1,70 @@
+// TRENZEL_TEST_DISPLAY: stage 2's scenes drawn under a real GL context with the game's own media,
+// at their main moments: Scene1's block rain and fighters from the left, and Scene2's slanting
+// rain, fighter columns, nests and mines, gravity wells, the fast surge, the gates and the last
+// rain. Writes stage2-*.png to render-shots/ in the build folder for review.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "content/stage2/Scene2.h"
+#include "content/stage2/Stage.h"
+#include "content/tests/RenderFixture.h"
+
+namespace trenzel::test {
+
+namespace {
+
+class Stage2RenderTest : public ContentRenderTest {
+protected:
+    static void save(const std::string& name)
+    {
+        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
+        ::mkdir(dir.c_str(), 0755);
+        EXPECT_TRUE(saveBackBuffer(dir + "/stage2-" + name + ".png"));
+    }
+    // Pixels clearly off the clear colour: something was drawn there.
+    static int drawnPixels()
+    {
+        const std::vector<unsigned char> rgb = backBufferRGB();
+        int n = 0;
+        for (std::size_t i = 0; i < rgb.size(); i += 3)
+            if (rgb[i] > 40 || rgb[i + 1] > 40 || rgb[i + 2] > 60)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(Stage2RenderTest, TheScenesAtTheirMainMoments)
+{
+    start(1);
+    // Where a player keeps: the fliers turn and home on it as in play.
+    ship()->place(vesk::vector4(-170, 0, 0, 1));
+    auto* stage = new stage2::Stage;
+    struct Shot {
+        int scene, frame;
+        const char* name;
+    };
+    const Shot shots[] = {
+        {1, 200, "scene1-fighters"},   {1, 700, "scene1-late"},        {2, 350, "scene2-slanting-rain"},
+        {2, 960, "scene2-column"},     {2, 1900, "scene2-both-sides"}, {2, 3250, "scene2-nests"},
+        {2, 3900, "scene2-gravity"},   {2, 5300, "scene2-fast-surge"}, {2, 6150, "scene2-gates"},
+        {2, 7400, "scene2-together"},  {2, 9000, "scene2-last-rain"},
+    };
+    for (const Shot& s : shots) {
+        while (stage->getSceneIndex() < s.scene || !stage->getScene() || stage->getScene()->getFrame() < s.frame)
+            step();
+        // Keep the test ship on its spot whatever pushed it.
+        ship()->place(vesk::vector4(-170, 0, 0, 1));
+        frame();
+        save(s.name);
+        EXPECT_GT(drawnPixels(), 300) << s.name;
+        SDL_GL_SwapBuffers();
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+
+} // namespace trenzel::test

@@ -11,13 +11,44 @@
 #include "content/stage2/Scene2.h"
 #include "content/stage2/Stage.h"
 #include "content/tests/RenderFixture.h"
+#include "player/PlayerHooks.h"
 
 namespace trenzel::test {
 
 namespace {
 
-class Stage2RenderTest : public ContentRenderTest {
+// The real ship, so that the pictures show it among the enemies.
+class RealShip : public PlayerHooks {
+public:
+    EffectHooks& getEffects() override { return effects_; }
+    ContentEffects effects_;
+};
+
+class Stage2ScenesRenderTest : public ContentRenderTest {
 protected:
+    ~Stage2ScenesRenderTest() override
+    {
+        if (game_)
+            game_->finish();
+        game_.reset();
+    }
+    void play()
+    {
+        Services::setInputClient(std::make_shared<Participants>(1));
+        GameSettings settings;
+        settings.mode = 1;
+        settings.seed = 5;
+        game_ = std::make_unique<Game>(settings, &ships_);
+    }
+    // Where a player keeps, and never hurt: the fliers turn and home on it as in play.
+    void holdShip()
+    {
+        IPlayer* p = game_->getPlayer(0);
+        ASSERT_NE(p, nullptr);
+        p->call("setPosition", boost::any(vesk::vector4(-170, 0, 0, 1)));
+        p->call("setInvincible", boost::any(600));
+    }
+    RealShip ships_;
     static void save(const std::string& name)
     {
         const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
@@ -36,11 +67,10 @@ protected:
     }
 };
 
-TEST_F(Stage2RenderTest, TheScenesAtTheirMainMoments)
+TEST_F(Stage2ScenesRenderTest, TheScenesAtTheirMainMoments)
 {
-    start(1);
-    // Where a player keeps: the fliers turn and home on it as in play.
-    ship()->place(vesk::vector4(-170, 0, 0, 1));
+    play();
+    holdShip();
     auto* stage = new stage2::Stage;
     struct Shot {
         int scene, frame;
@@ -53,10 +83,10 @@ TEST_F(Stage2RenderTest, TheScenesAtTheirMainMoments)
         {2, 7400, "scene2-together"},  {2, 9000, "scene2-last-rain"},
     };
     for (const Shot& s : shots) {
-        while (stage->getSceneIndex() < s.scene || !stage->getScene() || stage->getScene()->getFrame() < s.frame)
+        while (stage->getSceneIndex() < s.scene || !stage->getScene() || stage->getScene()->getFrame() < s.frame) {
             step();
-        // Keep the test ship on its spot whatever pushed it.
-        ship()->place(vesk::vector4(-170, 0, 0, 1));
+            holdShip();
+        }
         frame();
         save(s.name);
         EXPECT_GT(drawnPixels(), 300) << s.name;

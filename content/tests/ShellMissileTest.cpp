@@ -69,6 +69,11 @@ TEST_P(ShellDashTest, TheDashLandsExactlyOnItsDistanceAndTakesAFreshGroup)
     const vesk::vector4 end = p0 + d * c.distance + scroll * static_cast<float>(n);
     EXPECT_NEAR(s->getRelativePosition().x, end.x, 2e-3f);
     EXPECT_NEAR(s->getRelativePosition().y, end.y, 2e-3f);
+    // In one group the overlapping core, halves and front pieces never wear each other down.
+    step(20);
+    EXPECT_FLOAT_EQ(s->getLife(), 5);
+    EXPECT_FLOAT_EQ(s->getHalf(0)->getLife(), 12);
+    EXPECT_FLOAT_EQ(s->getHalf(1)->getLife(), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ShellDashTest,

@@ -27,13 +27,7 @@ void Background::Block::onUpdate(UpdateMessage*)
 
 Background::Background()
 {
-    camera_.setFieldOfView(60);
-    camera_.setFar(10000);
-    fog_.setColor(vesk::vector4(0, 0, 0, 1));
-    fog_.setEnd(fogEnd);
-    material_.setAmbient(vesk::vector4(0.5f, 0.5f, 0.7f, 1));
-    material_.setDiffuse(vesk::vector4(0.9f, 0.9f, 1, 1));
-    material_.setShininess(30);
+    setUpScene(camera_, fog_, material_, fogEnd);
 
     // The order of the draws is part of the game: a (height) first, then z, slab by slab. The
     // heights crowd towards both ends of (−1100, 500): a floor and a ceiling of slabs.

@@ -7,6 +7,7 @@
 
 #include "config/Config.h"
 #include "media/IResource.h"
+#include "render/LineWalks.h"
 #include "vesk/FrameBufferObject.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/ProgramObject.h"
@@ -25,10 +26,7 @@ constexpr float screenHeight = 480;
 constexpr int glowSize = 256;
 constexpr double degree = 3.14159265358979323846 / 180;
 
-// Line walks of the painted textures.
-constexpr int walkCount = 5;
-constexpr int walkSteps = 250;
-constexpr float turnChance = 0.05f;
+// The painted walks keep heading right at a turn this often.
 constexpr float keepRightChance = 0.35f;
 
 // Trails: three enlarged copies of the last frame's trails, (3n, 2n) for n = 3, 2, 1.
@@ -75,35 +73,8 @@ bool shaderPathWanted()
 Background::LineTexture::LineTexture()
     : buffer_(new vesk::FrameBufferObject(lineTextureWidth, lineTextureHeight, GL_COLOR_BUFFER_BIT))
 {
-    buffer_->enable();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    {
-        vesk::ScreenMatrix pixels(static_cast<float>(lineTextureWidth), static_cast<float>(lineTextureHeight));
-        glDisable(GL_LIGHTING);
-        glColor4f(0, 0, 0, 1);
-        glLineWidth(3);
-        for (int walk = 0; walk < walkCount; ++walk) {
-            float x = 0, y = 0, dx = 1, dy = 0;
-            glBegin(GL_LINE_STRIP);
-            glVertex2f(x, y);
-            for (int step = 0; step < walkSteps; ++step) {
-                x += dx;
-                y += dy;
-                glVertex2f(x, y);
-                if (vesk::lineRandom() < turnChance) {
-                    const bool right = vesk::lineRandom() < keepRightChance;
-                    dx = right ? 1.0f : 0.0f;
-                    dy = right ? 0.0f : 1.0f;
-                }
-            }
-            glEnd();
-        }
-        glLineWidth(1);
-        glColor4f(1, 1, 1, 1);
-        glEnable(GL_LIGHTING);
-    }
-    buffer_->disable();
+    paintLineWalks(*buffer_, lineTextureWidth, lineTextureHeight,
+                   LineWalkRule{keepRightChance, vesk::vector2(1, 0), vesk::vector2(0, 1)});
 }
 
 Background::LineTexture::~LineTexture() = default;

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "render/GlowTrails.h"
 #include "vesk/Camera.h"
 #include "vesk/Fog.h"
 #include "vesk/Light.h"
@@ -22,7 +23,6 @@
 
 namespace vesk {
 class FrameBufferObject;
-class ProgramObject;
 } // namespace vesk
 
 namespace trenzel::title {
@@ -97,7 +97,7 @@ public:
     const std::vector<vesk::Ref<Block>>& getBlocks() const { return blocks_; }
     // Whether the last draw went through the frame buffer passes, and how many it made so far.
     bool drewShaderPath() const { return drewShaderPath_; }
-    int getShaderFrames() const { return shaderFrames_; }
+    int getShaderFrames() const { return glow_.getFrames(); }
 
 private:
     void drawScenePass();
@@ -112,18 +112,8 @@ private:
     std::vector<vesk::Ref<Block>> blocks_;
     int frame_ = 0;
 
-    bool shaderPathFailed_ = false;
     bool drewShaderPath_ = false;
-    int shaderFrames_ = 0;
-    vesk::Ref<vesk::ProgramObject> sceneProgram_;
-    vesk::Ref<vesk::ProgramObject> glowProgram_;
-    vesk::Ref<vesk::FrameBufferObject> scene_;
-    // The trails are drawn from one buffer into the other, which then becomes the current one,
-    // since a texture may not be read while it is drawn into.
-    std::array<vesk::Ref<vesk::FrameBufferObject>, 2> trails_;
-    int trail_ = 0;
-    vesk::Ref<vesk::FrameBufferObject> glow1_;
-    vesk::Ref<vesk::FrameBufferObject> glow2_;
+    GlowTrails glow_;
     std::array<vesk::Ref<LineTexture>, lineTextureCount> lineTextures_;
 };
 

@@ -21,6 +21,9 @@ using stage2::Background;
 
 class Stage2BackgroundTest : public ContentTest {
 protected:
+    // The world's vectors outlive a game.
+    void SetUp() override { resetWorld(); }
+    void TearDown() override { resetWorld(); }
     Background* findBackground()
     {
         for (const auto& e : game_->getObjects())

@@ -1,0 +1,87 @@
+#include "content/Turtle.h"
+
+#include <cmath>
+
+#include "content/EnemyOperations.h"
+
+namespace trenzel {
+
+namespace {
+
+constexpr double quarterTurn = 3.14159265358979323846 / 2;
+
+vesk::Box box(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    return vesk::Box(vesk::vector4(x1, y1, z1, 1), vesk::vector4(x0, y0, z0, 1));
+}
+
+} // namespace
+
+Turtle::Turtle()
+{
+    const int mode = currentMode();
+    addCore(box(-25, -25, -20, 25, 25, 25), coreLife[mode], vesk::vector4(0, 0, 0, 1));
+    // The forts stand on the shell's four shoulders, the plates ring it: front and rear, both flanks.
+    const float fx[fortCount] = {55, 55, -55, -55};
+    const float fy[fortCount] = {45, -45, -45, 45};
+    for (int i = 0; i < fortCount; ++i)
+        addFort(box(-15, -15, -15, 15, 15, 15), fortLife[mode], fortDelays[i], vesk::vector4(fx[i], fy[i], 0, 1));
+    addParts(box(-10, -40, -15, 10, 40, 15), plateLife, vesk::vector4(90, 0, 0, 1));
+    addParts(box(-10, -40, -15, 10, 40, 15), plateLife, vesk::vector4(-90, 0, 0, 1));
+    addParts(box(-40, -8, -15, 40, 8, 15), plateLife, vesk::vector4(0, 75, 0, 1));
+    addParts(box(-40, -8, -15, 40, 8, 15), plateLife, vesk::vector4(0, -75, 0, 1));
+}
+
+vesk::vector4 Turtle_Controler::glideStep(const vesk::vector4& d, int k, int n)
+{
+    const double s1 = std::sin(quarterTurn * k / n);
+    const double s0 = std::sin(quarterTurn * (k - 1) / n);
+    return d * static_cast<float>(s1 - s0);
+}
+
+Turtle_Wait::Turtle_Wait(float distance, bool followScroll) : distance_(distance), followScroll_(followScroll) {}
+
+void Turtle_Wait::setObject(GameObject* o)
+{
+    Turtle_Controler::setObject(o);
+    if (Turtle* t = getObject())
+        d_ = t->getDirection() * distance_;
+}
+
+void Turtle_Wait::onUpdate(UpdateMessage* message)
+{
+    Turtle_Controler::onUpdate(message);
+    Turtle* t = getObject();
+    if (!t)
+        return;
+    ++frame_;
+    if (frame_ <= glideFrames)
+        t->move(glideStep(d_, frame_, glideFrames));
+    if (followScroll_)
+        t->move(scrollInLayer());
+}
+
+Turtle_Sliding::Turtle_Sliding(bool side) : side_(side) {}
+
+void Turtle_Sliding::setObject(GameObject* o)
+{
+    Turtle_Controler::setObject(o);
+    if (Turtle* t = getObject()) {
+        t->setDirection(vesk::vector4(0, 1, 0, 0));
+        d_ = vesk::vector4(side_ ? -slide : slide, 0, 0, 0);
+    }
+}
+
+void Turtle_Sliding::onUpdate(UpdateMessage* message)
+{
+    Turtle_Controler::onUpdate(message);
+    Turtle* t = getObject();
+    if (!t)
+        return;
+    ++frame_;
+    if (frame_ <= glideFrames)
+        t->move(glideStep(d_, frame_, glideFrames));
+    t->move(scrollInLayer() * 0.5f);
+}
+
+} // namespace trenzel

@@ -32,14 +32,25 @@ Turtle::Turtle()
     addParts(box(-40, -8, -15, 40, 8, 15), plateLife, vesk::vector4(0, -75, 0, 1));
 }
 
-vesk::vector4 Turtle_Controler::glideStep(const vesk::vector4& d, int k, int n)
+void Turtle_Controler::onUpdate(UpdateMessage* message)
 {
-    const double s1 = std::sin(quarterTurn * k / n);
-    const double s0 = std::sin(quarterTurn * (k - 1) / n);
-    return d * static_cast<float>(s1 - s0);
+    EnemyControler::onUpdate(message);
+    Turtle* t = getObject();
+    if (!t)
+        return;
+    ++frame_;
+    if (frame_ <= glideFrames_) {
+        const double s1 = std::sin(quarterTurn * frame_ / glideFrames_);
+        const double s0 = std::sin(quarterTurn * (frame_ - 1) / glideFrames_);
+        t->move(d_ * static_cast<float>(s1 - s0));
+    }
+    t->move(drift());
 }
 
-Turtle_Wait::Turtle_Wait(float distance, bool followScroll) : distance_(distance), followScroll_(followScroll) {}
+Turtle_Wait::Turtle_Wait(float distance, bool followScroll)
+    : Turtle_Controler(glideFrames), distance_(distance), followScroll_(followScroll)
+{
+}
 
 void Turtle_Wait::setObject(GameObject* o)
 {
@@ -48,20 +59,9 @@ void Turtle_Wait::setObject(GameObject* o)
         d_ = t->getDirection() * distance_;
 }
 
-void Turtle_Wait::onUpdate(UpdateMessage* message)
-{
-    Turtle_Controler::onUpdate(message);
-    Turtle* t = getObject();
-    if (!t)
-        return;
-    ++frame_;
-    if (frame_ <= glideFrames)
-        t->move(glideStep(d_, frame_, glideFrames));
-    if (followScroll_)
-        t->move(scrollInLayer());
-}
+vesk::vector4 Turtle_Wait::drift() { return followScroll_ ? scrollInLayer() : vesk::vector4(0, 0, 0, 0); }
 
-Turtle_Sliding::Turtle_Sliding(bool side) : side_(side) {}
+Turtle_Sliding::Turtle_Sliding(bool side) : Turtle_Controler(glideFrames), side_(side) {}
 
 void Turtle_Sliding::setObject(GameObject* o)
 {
@@ -72,16 +72,6 @@ void Turtle_Sliding::setObject(GameObject* o)
     }
 }
 
-void Turtle_Sliding::onUpdate(UpdateMessage* message)
-{
-    Turtle_Controler::onUpdate(message);
-    Turtle* t = getObject();
-    if (!t)
-        return;
-    ++frame_;
-    if (frame_ <= glideFrames)
-        t->move(glideStep(d_, frame_, glideFrames));
-    t->move(scrollInLayer() * 0.5f);
-}
+vesk::vector4 Turtle_Sliding::drift() { return scrollInLayer() * 0.5f; }
 
 } // namespace trenzel

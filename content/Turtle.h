@@ -27,44 +27,57 @@ public:
     Turtle();
 };
 
+// Glides the turtle by a distance over a number of frames, eased: at frame k of n it moves by
+// D × (sin(90° k ÷ n) − sin(90° (k − 1) ÷ n)); every frame it adds its drift.
 class Turtle_Controler : public EnemyControler<Turtle, Turtle_Controler> {
 public:
+    explicit Turtle_Controler(int glideFrames) : glideFrames_(glideFrames) {}
+    void onUpdate(UpdateMessage* message) override;
+
     int getFrame() const { return frame_; }
+    // The glide's distance D, set on binding.
+    const vesk::vector4& getDistance() const { return d_; }
 
 protected:
-    // At frame k of n, the step of the eased glide along d: d × (sin(90° k ÷ n) − sin(90° (k − 1) ÷ n)).
-    static vesk::vector4 glideStep(const vesk::vector4& d, int k, int n);
+    // Beside the glide, every frame.
+    virtual vesk::vector4 drift() = 0;
 
+    vesk::vector4 d_;
+
+private:
+    int glideFrames_;
     int frame_ = 0;
 };
 
+// D = distance × the turtle's direction over 240 frames; with the flag it follows the scroll.
 class Turtle_Wait : public Turtle_Controler {
 public:
     static constexpr int glideFrames = 240;
     Turtle_Wait(float distance, bool followScroll);
     void setObject(GameObject* o) override;
-    void onUpdate(UpdateMessage* message) override;
-    const vesk::vector4& getDistance() const { return d_; }
+
+protected:
+    vesk::vector4 drift() override;
 
 private:
     float distance_;
     bool followScroll_;
-    vesk::vector4 d_;
 };
 
+// Faces up, D = 450 to the left with the side flag, to the right without, over 300 frames; it
+// drifts at half the scroll.
 class Turtle_Sliding : public Turtle_Controler {
 public:
     static constexpr int glideFrames = 300;
     static constexpr float slide = 450;
-    // With the side flag it slides to the left (−x), else to the right.
     explicit Turtle_Sliding(bool side);
     void setObject(GameObject* o) override;
-    void onUpdate(UpdateMessage* message) override;
-    const vesk::vector4& getDistance() const { return d_; }
+
+protected:
+    vesk::vector4 drift() override;
 
 private:
     bool side_;
-    vesk::vector4 d_;
 };
 
 } // namespace trenzel

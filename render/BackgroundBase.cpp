@@ -1,8 +1,5 @@
 #include "render/BackgroundBase.h"
 
-#include "vesk/Camera.h"
-#include "vesk/Fog.h"
-#include "vesk/Material.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
 #include "world/Message.h"
@@ -16,17 +13,6 @@ constexpr int fadeInStep = BackgroundBase::fadeOutFrames / BackgroundBase::fadeI
 } // namespace
 
 BackgroundBase::BackgroundBase() { getGame().registerObject(this); }
-
-void BackgroundBase::setUpScene(vesk::PerspectiveCamera& camera, vesk::Fog& fog, vesk::Material& material, float fogEnd)
-{
-    camera.setFieldOfView(60);
-    camera.setFar(10000);
-    fog.setColor(vesk::vector4(0, 0, 0, 1));
-    fog.setEnd(fogEnd);
-    material.setAmbient(vesk::vector4(0.5f, 0.5f, 0.7f, 1));
-    material.setDiffuse(vesk::vector4(0.9f, 0.9f, 1, 1));
-    material.setShininess(30);
-}
 
 void BackgroundBase::onUpdate(UpdateMessage* message)
 {

@@ -4,17 +4,9 @@
 // over 480 frames and then destroys itself. The fade is part of the step, so a fading
 // background ends on the same frame on every machine of a game.
 
-#include <vector>
-
 #include "vesk/matrix44.h"
 #include "world/HavePosition.h"
 #include "world/Kinds.h"
-
-namespace vesk {
-class Fog;
-class Material;
-class PerspectiveCamera;
-} // namespace vesk
 
 namespace trenzel {
 
@@ -39,19 +31,6 @@ public:
     float getDrawPriority() override { return 0; }
 
 protected:
-    // The stage backgrounds' camera (60°, far 10000), black linear fog to fogEnd and the bluish
-    // material of their boxes.
-    static void setUpScene(vesk::PerspectiveCamera& camera, vesk::Fog& fog, vesk::Material& material, float fogEnd);
-    // The scene pass of stages 1 and 2: through the camera in fog, the box meshes placed by their
-    // matrices sent as one batch of the faces that can show (a draw call per box costs more than
-    // its pixels); then the default material again. quads is scratch kept so a draw allocates
-    // nothing.
-    template <class Blocks>
-    static void drawBoxScene(vesk::PerspectiveCamera& camera, vesk::Fog& fog, const vesk::Material& material,
-                             const Blocks& blocks, std::vector<float>& quads);
-    // The end of a stage 1 or 2 frame: the fade overlay, then a depth clear so that the play
-    // field is drawn over the background, never into it.
-    void finishFrame();
     // The black rectangle over the whole screen with the fade alpha; the stage backgrounds end
     // their drawing with it.
     void drawFadeOverlay();

@@ -4,11 +4,11 @@
 #include <GL/glew.h>
 
 #include "render/BackgroundBase.h"
+#include "render/BoxBackground.h"
 #include "render/LineWalks.h"
 #include "render/Stage1Background.h"
 #include "render/Stage2Background.h"
 #include "vesk/Camera.h"
-#include "vesk/FrameBufferObject.h"
 #include "vesk/Fog.h"
 #include "vesk/Material.h"
 #include "vesk/MatrixSaver.h"
@@ -39,29 +39,32 @@ void BackgroundBase::drawFadeOverlay()
 }
 
 template <class Blocks>
-void BackgroundBase::drawBoxScene(vesk::PerspectiveCamera& camera, vesk::Fog& fog,
-                                  const vesk::Material& material, const Blocks& blocks, std::vector<float>& quads)
+void BoxBackground::drawFrame(const Blocks& blocks)
 {
-    vesk::ModelviewMatrixSaver modelview;
-    vesk::ProjectionMatrixSaver projection;
-    camera.apply();
-    fog.enable();
-    material.apply();
-    // A third of stage 1's slabs lie outside the view, and half of each box's faces turn away.
-    ViewSight sight;
-    const bool culled = currentViewSight(sight);
-    quads.clear();
-    for (const auto& block : blocks)
-        appendPlacedQuads(block->getMatrix(), block->getMesh().data(), boxVertexCount, culled ? &sight : nullptr, quads);
-    drawPlacedQuads(quads);
-    // What every other lit object expects to find.
-    vesk::Material().apply();
-    fog.disable();
-}
-
-void BackgroundBase::finishFrame()
-{
+    if (!Services::hasGraphics())
+        return;
+    placeCamera();
+    {
+        vesk::ModelviewMatrixSaver modelview;
+        vesk::ProjectionMatrixSaver projection;
+        camera_.apply();
+        fog_.enable();
+        material_.apply();
+        // One batch of the faces that can show: a third of stage 1's slabs lie outside the view,
+        // and half of each box's faces turn away. A draw call per box costs more than its pixels.
+        ViewSight sight;
+        const bool culled = currentViewSight(sight);
+        quads_.clear();
+        for (const auto& block : blocks)
+            appendPlacedQuads(block->getMatrix(), block->getMesh().data(), boxVertexCount, culled ? &sight : nullptr,
+                              quads_);
+        drawPlacedQuads(quads_);
+        // What every other lit object expects to find.
+        vesk::Material().apply();
+        fog_.disable();
+    }
     drawFadeOverlay();
+    // The play field is drawn over the background, never into it.
     glClear(GL_DEPTH_BUFFER_BIT);
     // A software renderer then fills the boxes while the play field is still being sent, instead
     // of after the whole frame: about 8% off a frame's draw under Mesa.
@@ -70,40 +73,15 @@ void BackgroundBase::finishFrame()
 
 namespace stage1 {
 
-void Background::draw()
-{
-    if (!Services::hasGraphics())
-        return;
-    placeCamera();
-    drawBoxScene(camera_, fog_, material_, blocks_, quads_);
-    finishFrame();
-}
+void Background::draw() { drawFrame(blocks_); }
 
 } // namespace stage1
 
 namespace stage2 {
 
-LineTexture::LineTexture()
-    : buffer_(new vesk::FrameBufferObject(width, height, GL_COLOR_BUFFER_BIT))
-{
-    // Mostly along x, turning down and back at even odds.
-    paintLineWalks(*buffer_, width, height, LineWalkRule{0.5f, vesk::vector2(0, 1), vesk::vector2(1, 0)});
-}
+LineTexture::LineTexture() : PaintedLineTexture(width, height, LineWalkRule{0.5f, vesk::vector2(0, 1), vesk::vector2(1, 0)}) {}
 
-LineTexture::~LineTexture() = default;
-
-void LineTexture::bind() { glBindTexture(GL_TEXTURE_2D, buffer_->getTexture()); }
-
-void LineTexture::unbind() { glBindTexture(GL_TEXTURE_2D, 0); }
-
-void Background::draw()
-{
-    if (!Services::hasGraphics())
-        return;
-    placeCamera();
-    drawBoxScene(camera_, fog_, material_, blocks_, quads_);
-    finishFrame();
-}
+void Background::draw() { drawFrame(blocks_); }
 
 } // namespace stage2
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "config/Config.h"
 #include "media/IResource.h"
 #include "vesk/FrameBufferObject.h"
 #include "vesk/ProgramObject.h"
@@ -34,6 +35,12 @@ void bindBufferTexture(const vesk::FrameBufferObject& buffer) { glBindTexture(GL
 GlowTrails::GlowTrails(Settings settings) : settings_(std::move(settings)) {}
 
 GlowTrails::~GlowTrails() = default;
+
+bool GlowTrails::wanted()
+{
+    const Config* config = Services::getConfig();
+    return config && config->shader() && !config->simpleBg();
+}
 
 bool GlowTrails::prepare()
 {

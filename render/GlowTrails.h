@@ -8,6 +8,7 @@
 // a texture may not be read while it is drawn into. GL objects are made on the first prepare().
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -40,9 +41,23 @@ public:
     GlowTrails(const GlowTrails&) = delete;
     GlowTrails& operator=(const GlowTrails&) = delete;
 
+    // Whether the passes are wanted: "shader" on and "simplebg" off.
+    static bool wanted();
     // Makes the programmes and buffers once; false without a resource manager. Compile and link
     // failures raise.
     bool prepare();
+    // The same, and then the line textures the pieces are drawn with, once.
+    template <class Texture, std::size_t N>
+    bool prepare(std::array<vesk::Ref<Texture>, N>& textures)
+    {
+        if (textures[0])
+            return true;
+        if (!prepare())
+            return false;
+        for (vesk::Ref<Texture>& texture : textures)
+            texture = new Texture;
+        return true;
+    }
     // The passes. drawScene draws the textured pieces with the scene programme in use and sets
     // its uniforms; texturing is on, the scene buffer cleared. glowAlpha is the blur's strength.
     void draw(const std::function<void(vesk::ProgramObject&)>& drawScene, float glowAlpha);

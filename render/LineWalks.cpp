@@ -16,8 +16,10 @@ constexpr float turnChance = 0.05f;
 
 } // namespace
 
-void paintLineWalks(vesk::FrameBufferObject& buffer, int width, int height, const LineWalkRule& rule)
+PaintedLineTexture::PaintedLineTexture(int width, int height, const LineWalkRule& rule)
+    : buffer_(new vesk::FrameBufferObject(width, height, GL_COLOR_BUFFER_BIT))
 {
+    vesk::FrameBufferObject& buffer = *buffer_;
     buffer.enable();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -48,5 +50,11 @@ void paintLineWalks(vesk::FrameBufferObject& buffer, int width, int height, cons
     }
     buffer.disable();
 }
+
+PaintedLineTexture::~PaintedLineTexture() = default;
+
+void PaintedLineTexture::bind() { glBindTexture(GL_TEXTURE_2D, buffer_->getTexture()); }
+
+void PaintedLineTexture::unbind() { glBindTexture(GL_TEXTURE_2D, 0); }
 
 } // namespace trenzel

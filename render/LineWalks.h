@@ -4,6 +4,8 @@
 // with the chance `firstChance`, else to `other`. Opaque black lines of width 3 on transparent
 // black, which the shaders light up. The walks draw from the line generator only.
 
+#include "vesk/Object.h"
+#include "vesk/RefCounter.h"
 #include "vesk/vector2.h"
 
 namespace vesk {
@@ -18,7 +20,20 @@ struct LineWalkRule {
     vesk::vector2 other;
 };
 
-// Clears the buffer and paints the walks in its own pixel coordinates; lighting is on afterwards.
-void paintLineWalks(vesk::FrameBufferObject& buffer, int width, int height, const LineWalkRule& rule);
+// A frame buffer of the size, painted with the walks once, at construction (with a GL context).
+class PaintedLineTexture : public RefCounter {
+public:
+    PaintedLineTexture(int width, int height, const LineWalkRule& rule);
+    ~PaintedLineTexture() override;
+    PaintedLineTexture(const PaintedLineTexture&) = delete;
+    PaintedLineTexture& operator=(const PaintedLineTexture&) = delete;
+
+    void bind();
+    void unbind();
+    vesk::FrameBufferObject& getBuffer() { return *buffer_; }
+
+private:
+    vesk::Ref<vesk::FrameBufferObject> buffer_;
+};
 
 } // namespace trenzel

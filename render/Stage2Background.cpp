@@ -33,10 +33,9 @@ void Background::Block::advance(const vesk::vector4& scroll)
     setPosition(p);
 }
 
-Background::Background()
+// From above and to the right of the game camera's target, looking past it.
+Background::Background() : BoxBackground(fogEnd, vesk::vector4(500, 600, 500, 0), vesk::vector4(0, 0, -500, 0))
 {
-    setUpScene(camera_, fog_, material_, fogEnd);
-
     // The order of the draws is part of the game: r1 (y), r2 (x), r3 (z), r4 (heading), r5
     // (speed), cube by cube.
     IGame& game = getGame();
@@ -69,13 +68,6 @@ void Background::onUpdate(UpdateMessage* message)
     const vesk::vector4 scroll = getScrollVelocity();
     for (const vesk::Ref<Block>& block : blocks_)
         block->advance(scroll);
-}
-
-void Background::placeCamera()
-{
-    const vesk::vector4 target = getGame().getCamera()->getTarget();
-    camera_.setPosition(vesk::vector4(target.x + 500, target.y + 600, target.z + 500, 1));
-    camera_.setTarget(vesk::vector4(target.x, target.y, target.z - 500, 1));
 }
 
 } // namespace trenzel::stage2

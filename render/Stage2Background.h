@@ -10,44 +10,26 @@
 
 #include <vector>
 
-#include "render/BackgroundBase.h"
-#include "vesk/Camera.h"
-#include "vesk/Fog.h"
-#include "vesk/Material.h"
+#include "render/BoxBackground.h"
+#include "render/LineWalks.h"
 #include "vesk/Object.h"
 #include "vesk/RefCounter.h"
 #include "world/Box.h"
 #include "world/Dummy.h"
 #include "world/HavePosition.h"
 
-namespace vesk {
-class FrameBufferObject;
-} // namespace vesk
-
 namespace trenzel::stage2 {
 
-// A 128 × 128 frame buffer painted once with five line walks (opaque black lines on transparent
-// black) that the lit ground's shader lights up. The walks use the line generator, never the
-// game's.
-class LineTexture : public RefCounter {
+// A 128 × 128 texture painted once with the line walks (mostly along x, turning down and back
+// at even odds) that the lit ground's shader lights up.
+class LineTexture : public PaintedLineTexture {
 public:
     static constexpr int width = 128;
     static constexpr int height = 128;
-
     LineTexture();
-    ~LineTexture() override;
-    LineTexture(const LineTexture&) = delete;
-    LineTexture& operator=(const LineTexture&) = delete;
-
-    void bind();
-    void unbind();
-    vesk::FrameBufferObject& getBuffer() { return *buffer_; }
-
-private:
-    vesk::Ref<vesk::FrameBufferObject> buffer_;
 };
 
-class Background : public BackgroundBase {
+class Background : public BoxBackground {
 public:
     static constexpr int cubeCount = 100;
     static constexpr int drawsPerCube = 5;
@@ -77,18 +59,10 @@ public:
     // The cubes through the background's own camera in fog, the fade overlay, the depth clear.
     void draw() override;
 
-    // Follows the game camera's target with a fixed offset; draw() calls it first.
-    void placeCamera();
-    const vesk::PerspectiveCamera& getCamera() const { return camera_; }
-    const vesk::Fog& getFog() const { return fog_; }
     const std::vector<vesk::Ref<Block>>& getBlocks() const { return blocks_; }
 
 private:
-    vesk::PerspectiveCamera camera_;
-    vesk::Fog fog_;
-    vesk::Material material_;
     std::vector<vesk::Ref<Block>> blocks_;
-    std::vector<float> quads_;
 };
 
 } // namespace trenzel::stage2

@@ -6,14 +6,10 @@
 #include <cmath>
 
 #include "config/Config.h"
-#include "media/IResource.h"
 #include "render/LineWalks.h"
-#include "vesk/FrameBufferObject.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/ProgramObject.h"
 #include "vesk/Random.h"
-#include "vesk/ScreenMatrix.h"
-#include "vesk/ShaderObject.h"
 #include "vesk/matrix44.h"
 #include "world/Services.h"
 
@@ -25,7 +21,6 @@ constexpr double degree = 3.14159265358979323846 / 180;
 
 // The painted walks keep heading right at a turn this often.
 constexpr float keepRightChance = 0.35f;
-
 
 const vesk::vector4 cameraStart(0, 500, 1200, 1);
 const vesk::vector4 cameraTarget(0, 200, 0, 1);
@@ -42,26 +37,14 @@ vesk::vector4 turned(const vesk::vector4& p)
     return vesk::transformPoint(vesk::rotationMatrix(visual() * 360, 0, 1, 0), p);
 }
 
-bool shaderPathWanted()
-{
-    const Config* config = Services::getConfig();
-    return config && config->shader() && !config->simpleBg();
-}
 
 } // namespace
 
 Background::LineTexture::LineTexture()
-    : buffer_(new vesk::FrameBufferObject(lineTextureWidth, lineTextureHeight, GL_COLOR_BUFFER_BIT))
+    : PaintedLineTexture(lineTextureWidth, lineTextureHeight,
+                         LineWalkRule{keepRightChance, vesk::vector2(1, 0), vesk::vector2(0, 1)})
 {
-    paintLineWalks(*buffer_, lineTextureWidth, lineTextureHeight,
-                   LineWalkRule{keepRightChance, vesk::vector2(1, 0), vesk::vector2(0, 1)});
 }
-
-Background::LineTexture::~LineTexture() = default;
-
-void Background::LineTexture::bind() { glBindTexture(GL_TEXTURE_2D, buffer_->getTexture()); }
-
-void Background::LineTexture::unbind() { glBindTexture(GL_TEXTURE_2D, 0); }
 
 Background::Block::Block(const vesk::vector4& position, float phase, float amplitude, float speed, int lineTexture)
     : phase_(phase), amplitude_(amplitude), speed_(speed), lineTexture_(lineTexture)
@@ -179,21 +162,10 @@ void Background::drawScenePass()
 void Background::draw()
 {
     drawScenePass();
-    drewShaderPath_ = shaderPathWanted() && prepareShaderPath();
+    drewShaderPath_ = GlowTrails::wanted() && glow_.prepare(lineTextures_);
     if (drewShaderPath_)
         drawShaderPath();
     light_.disable();
-}
-
-bool Background::prepareShaderPath()
-{
-    if (lineTextures_[0])
-        return true;
-    if (!glow_.prepare())
-        return false;
-    for (vesk::Ref<LineTexture>& texture : lineTextures_)
-        texture = new LineTexture;
-    return true;
 }
 
 void Background::drawShaderPath()

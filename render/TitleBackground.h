@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/GlowTrails.h"
+#include "render/LineWalks.h"
 #include "vesk/Camera.h"
 #include "vesk/Fog.h"
 #include "vesk/Light.h"
@@ -20,10 +21,6 @@
 #include "world/HavePosition.h"
 #include "world/Kinds.h"
 #include "vesk/RefCounter.h"
-
-namespace vesk {
-class FrameBufferObject;
-} // namespace vesk
 
 namespace trenzel::title {
 
@@ -38,21 +35,11 @@ public:
     static constexpr float orbitSpeed = 0.05f;
     static constexpr float fogEnd = 2500;
 
-    // A frame buffer painted once with five line walks (opaque black lines on transparent black)
-    // that the shader lights up.
-    class LineTexture : public RefCounter {
+    // A texture painted once with line walks (opaque black on transparent black), mostly along
+    // x, that the shader lights up.
+    class LineTexture : public PaintedLineTexture {
     public:
         LineTexture();
-        ~LineTexture() override;
-        LineTexture(const LineTexture&) = delete;
-        LineTexture& operator=(const LineTexture&) = delete;
-
-        void bind();
-        void unbind();
-        vesk::FrameBufferObject& getBuffer() { return *buffer_; }
-
-    private:
-        vesk::Ref<vesk::FrameBufferObject> buffer_;
     };
 
     // One box (half extents 50, 100, 50) bobbing about the height it had at its first update.
@@ -102,8 +89,6 @@ public:
 private:
     void drawScenePass();
     void drawBlocks(bool textured);
-    // False when the GL objects cannot be made (the error is on standard error).
-    bool prepareShaderPath();
     void drawShaderPath();
 
     vesk::PerspectiveCamera camera_;

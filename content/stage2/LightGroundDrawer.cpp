@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "config/Config.h"
 #include "render/Stage2Background.h"
 #include "vesk/ProgramObject.h"
 #include "vesk/matrix44.h"
@@ -16,13 +15,6 @@ namespace trenzel::stage2 {
 namespace {
 // One game at a time; the game deletes the drawer with its objects.
 LightGroundDrawer* currentDrawer = nullptr;
-
-bool shaderPathWanted()
-{
-    const Config* config = Services::getConfig();
-    return config && config->shader() && !config->simpleBg();
-}
-
 } // namespace
 
 LightGroundDrawer& LightGroundDrawer::get()
@@ -78,17 +70,6 @@ void LightGroundDrawer::onUpdate(UpdateMessage* message)
     lights_.resize(kept);
 }
 
-bool LightGroundDrawer::prepareShaderPath()
-{
-    if (lineTextures_[0])
-        return true;
-    if (!glow_.prepare())
-        return false;
-    for (vesk::Ref<LineTexture>& texture : lineTextures_)
-        texture = new LineTexture;
-    return true;
-}
-
 void LightGroundDrawer::draw()
 {
     if (!Services::hasGraphics())
@@ -102,7 +83,7 @@ void LightGroundDrawer::draw()
         if (!g->isKilled())
             g->draw();
 
-    drewShaderPath_ = shaderPathWanted() && prepareShaderPath();
+    drewShaderPath_ = GlowTrails::wanted() && glow_.prepare(lineTextures_);
     if (drewShaderPath_) {
         vesk::matrix44 modelview;
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());

@@ -14,12 +14,11 @@
 
 #include "content/Ground.h"
 #include "render/GlowTrails.h"
+#include "render/Stage2Background.h"
 #include "vesk/vector4.h"
 #include "world/BatchDrawer.h"
 
 namespace trenzel::stage2 {
-
-class LineTexture;
 
 // Objects that light the ground give the drawer their light's direction: the direction towards
 // the light, in world coordinates (w = 0).
@@ -56,7 +55,6 @@ public:
 
 private:
     LightGroundDrawer();
-    bool prepareShaderPath();
 
     std::vector<GameObject*> lights_;
     int frame_ = 0;

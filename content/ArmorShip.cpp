@@ -30,6 +30,20 @@ ArmorShip::Core::Core(const vesk::Box& box, float life)
     setInvincibleMode(true);
 }
 
+void ArmorShip::Core::addHull(const vesk::Box& box)
+{
+    hull_.emplace_back();
+    buildBoxMesh(box, hull_.back());
+}
+
+void ArmorShip::Core::draw()
+{
+    HaveInvincibleMode<ChildEnemy>::draw();
+    const vesk::matrix44 m = getMatrix();
+    for (const BoxMesh& mesh : hull_)
+        drawQuads(m, mesh.data(), boxVertexCount);
+}
+
 ArmorShip::Fort::Fort(const vesk::Box& box, float life, int delay) : countdown_(delay + aimFrames)
 {
     setBox(box);

@@ -31,6 +31,14 @@ public:
     public:
         static constexpr float chargeAward = 150;
         Core(const vesk::Box& box, float life);
+        // A hull box in the core's frame: drawn with it, never hit.
+        void addHull(const vesk::Box& box);
+        // The core, then its hull.
+        void draw() override;
+        std::size_t getHullCount() const { return hull_.size(); }
+
+    private:
+        std::vector<BoxMesh> hull_;
     };
 
     class Fort : public ChildEnemy {

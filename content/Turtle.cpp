@@ -20,7 +20,11 @@ vesk::Box box(float x0, float y0, float z0, float x1, float y1, float z1)
 Turtle::Turtle()
 {
     const int mode = currentMode();
-    addCore(box(-25, -25, -20, 25, 25, 25), coreLife[mode], vesk::vector4(0, 0, 0, 1));
+    Core* core = addCore(box(-25, -25, -20, 25, 25, 25), coreLife[mode], vesk::vector4(0, 0, 0, 1));
+    // The shell under everything, and a head and tail: the body the parts sit on.
+    core->addHull(box(-80, -62, -32, 80, 62, -16));
+    core->addHull(box(100, -18, -28, 130, 18, -12));
+    core->addHull(box(-125, -10, -28, -100, 10, -16));
     // The forts stand on the shell's four shoulders, the plates ring it: front and rear, both flanks.
     const float fx[fortCount] = {55, 55, -55, -55};
     const float fy[fortCount] = {45, -45, -45, 45};

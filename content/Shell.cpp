@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "content/EnemyOperations.h"
+#include "content/Missile.h"
 #include "player/Blaster.h"
 #include "world/IMessageServer.h"
 #include "world/Kinds.h"
+#include "world/Solid.h"
 
 namespace trenzel {
 
@@ -37,6 +41,21 @@ void Shell::Parts::onCollide(CollideMessage* message)
     shellContact(this, message);
 }
 
+void Shell::Parts::onUpdate(UpdateMessage* message)
+{
+    ChildEnemy::onUpdate(message);
+    // Forgotten while the game still holds it: it goes a step after it was killed.
+    if (front_ && front_->isKilled())
+        front_ = nullptr;
+}
+
+void Shell::Parts::setGroup(unsigned group)
+{
+    ChildEnemy::setGroup(group);
+    if (front_)
+        front_->setGroup(group);
+}
+
 Shell::Shell()
 {
     setBox(vesk::Box(vesk::vector4(10, 10, 10, 0)));
@@ -59,6 +78,7 @@ Shell::Shell()
         front->setBox(frontBoxes[i]);
         front->setParent(halves_[i]);
         front->setGroup(getGroup());
+        halves_[i]->setFront(front);
     }
 }
 
@@ -89,6 +109,14 @@ void Shell::onCollide(CollideMessage* message)
 {
     Base::onCollide(message);
     shellContact(this, message);
+}
+
+void Shell::setGroup(unsigned group)
+{
+    Base::setGroup(group);
+    for (Parts* half : halves_)
+        if (half)
+            half->setGroup(group);
 }
 
 std::vector<Burner> Shell::getBurners()
@@ -132,5 +160,102 @@ void Shell_Blaster::onUpdate(UpdateMessage* message)
     s->close();
     s->setVelocity(s->getDirection() * 2.0f);
 }
+
+namespace {
+
+constexpr float degree = 3.14159265358979f / 180.0f;
+
+} // namespace
+
+Shell_LaunchMissile::Shell_LaunchMissile(float distance, bool followScroll)
+    : EnemyControler(&Shell_LaunchMissile::dash), distance_(distance), followScroll_(followScroll)
+{
+}
+
+void Shell_LaunchMissile::onUpdate(UpdateMessage* message)
+{
+    EnemyControler::onUpdate(message);
+    Shell* s = getObject();
+    if (!s || s->isKilled())
+        return;
+    s->move(s->getVelocity());
+    if (followScroll_)
+        s->move(scrollInLayer());
+}
+
+void Shell_LaunchMissile::dash()
+{
+    Shell* s = getObject();
+    const int n = std::max(static_cast<int>(distance_ / 3.0f), 1);
+    const int k = getPhaseFrame();
+    if (k < n) {
+        const float s1 = std::sin(90.0f * degree * static_cast<float>(k + 1) / static_cast<float>(n));
+        const float s0 = std::sin(90.0f * degree * static_cast<float>(k) / static_cast<float>(n));
+        s->move(s->getDirection() * (distance_ * (s1 - s0)));
+    }
+    if (k + 1 >= n) {
+        s->setGroup(newGroup());
+        setPhase(&Shell_LaunchMissile::aim);
+    }
+}
+
+void Shell_LaunchMissile::aim()
+{
+    Shell* s = getObject();
+    const int k = getPhaseFrame() + 1;
+    vesk::vector4 toward = nearestPlayerPosition(s->getPosition()) - s->getPosition();
+    toward.w = 0;
+    if (s->getParent())
+        toward = vesk::transformDirection(s->getParentInverseMatrix(), toward);
+    if (vesk::length(toward) > 0.0f)
+        s->setDirection(s->getDirection() + vesk::normalise(toward) * steer);
+    if (k == openAt)
+        s->open();
+    if (k >= aimFrames)
+        setPhase(&Shell_LaunchMissile::launch);
+}
+
+void Shell_LaunchMissile::launch()
+{
+    Shell* s = getObject();
+    Missile* m = makeMissile();
+    const vesk::matrix44 layer = m->getParentInverseMatrix();
+    vesk::vector4 heading = s->getDirection();
+    if (s->getParent())
+        heading = vesk::transformDirection(s->getParentMatrix(), heading);
+    m->setPosition(vesk::transformPoint(layer, s->getPosition()));
+    m->setDirection(vesk::transformDirection(layer, heading));
+    m->setGroup(s->getGroup());
+    m->setFollowScroll(followScroll_);
+    setPhase(&Shell_LaunchMissile::hold);
+}
+
+void Shell_LaunchMissile::hold()
+{
+    Shell* s = getObject();
+    if (getPhaseFrame() + 1 >= closeAt) {
+        s->close();
+        away_ = vesk::transformDirection(vesk::rotationMatrix(turnAway, 0, 0, 1), s->getDirection());
+        setPhase(&Shell_LaunchMissile::turn);
+    }
+}
+
+void Shell_LaunchMissile::turn()
+{
+    Shell* s = getObject();
+    s->setDirection(s->getDirection() + away_ * steer);
+    if (getPhaseFrame() + 1 >= turnAwayFrames)
+        setPhase(&Shell_LaunchMissile::leave);
+}
+
+void Shell_LaunchMissile::leave()
+{
+    Shell* s = getObject();
+    s->setVelocity(s->getVelocity() + s->getDirection() * thrust);
+}
+
+Missile* Shell_BurstMissile::makeMissile() { return new BurstMissile; }
+
+Missile* Shell_GravityMissile::makeMissile() { return new GravityMissile; }
 
 } // namespace trenzel

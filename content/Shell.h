@@ -19,11 +19,21 @@ public:
     public:
         Parts();
         void onCollide(CollideMessage* message) override;
+        void onUpdate(UpdateMessage* message) override;
+        // With its front piece.
+        void setGroup(unsigned group) override;
+        void setFront(ChildEnemy* front) { front_ = front; }
+
+    private:
+        ChildEnemy* front_ = nullptr;
     };
 
     Shell();
     void onUpdate(UpdateMessage* message) override;
     void onCollide(CollideMessage* message) override;
+    // With the halves and their front pieces that are left, so that the pieces never touch
+    // each other.
+    void setGroup(unsigned group) override;
     // The core, then the flame behind it.
     void draw() override;
     std::vector<Burner> getBurners();
@@ -54,6 +64,58 @@ public:
 private:
     int shots_;
     int frame_ = 0;
+};
+
+class Missile;
+
+// Dashes d along its direction (an eased dash of trunc(d ÷ 3) frames) and takes a fresh group;
+// turns towards the nearest ship for 60 frames, opening at the 30th; launches one missile; closes
+// 30 frames later and turns away by 120° over 60 frames; then accelerates off along its heading.
+// The missile is the kind's (Shell_BurstMissile, Shell_GravityMissile).
+class Shell_LaunchMissile : public EnemyControler<Shell, Shell_LaunchMissile> {
+public:
+    static constexpr int aimFrames = 60;
+    static constexpr int openAt = 30;
+    static constexpr int closeAt = 30;
+    static constexpr int turnAwayFrames = 60;
+    static constexpr float turnAway = 120.0f;
+    static constexpr float steer = 0.1f;
+    static constexpr float thrust = 0.1f;
+
+    explicit Shell_LaunchMissile(float distance, bool followScroll = false);
+    void onUpdate(UpdateMessage* message) override;
+
+protected:
+    // An unplaced missile of the kind.
+    virtual Missile* makeMissile() = 0;
+
+private:
+    void dash();
+    void aim();
+    void launch();
+    void hold();
+    void turn();
+    void leave();
+
+    float distance_;
+    bool followScroll_;
+    vesk::vector4 away_;
+};
+
+class Shell_BurstMissile : public Shell_LaunchMissile {
+public:
+    explicit Shell_BurstMissile(float distance, bool followScroll = false) : Shell_LaunchMissile(distance, followScroll) {}
+
+protected:
+    Missile* makeMissile() override;
+};
+
+class Shell_GravityMissile : public Shell_LaunchMissile {
+public:
+    explicit Shell_GravityMissile(float distance, bool followScroll = false) : Shell_LaunchMissile(distance, followScroll) {}
+
+protected:
+    Missile* makeMissile() override;
 };
 
 } // namespace trenzel

@@ -4,7 +4,13 @@
 #include <GL/glew.h>
 
 #include "render/BackgroundBase.h"
+#include "render/BoxBackground.h"
+#include "render/LineWalks.h"
 #include "render/Stage1Background.h"
+#include "render/Stage2Background.h"
+#include "vesk/Camera.h"
+#include "vesk/Fog.h"
+#include "vesk/Material.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/ScreenMatrix.h"
 #include "world/ObjectDraw.h"
@@ -32,9 +38,8 @@ void BackgroundBase::drawFadeOverlay()
     glColor4f(1, 1, 1, 1);
 }
 
-namespace stage1 {
-
-void Background::draw()
+template <class Blocks>
+void BoxBackground::drawFrame(const Blocks& blocks)
 {
     if (!Services::hasGraphics())
         return;
@@ -45,12 +50,12 @@ void Background::draw()
         camera_.apply();
         fog_.enable();
         material_.apply();
-        // One batch of the faces that can show: a third of the slabs lie outside the view, and
-        // half of each slab's faces turn away. A draw call per slab costs more than its pixels.
+        // One batch of the faces that can show: a third of stage 1's slabs lie outside the view,
+        // and half of each box's faces turn away. A draw call per box costs more than its pixels.
         ViewSight sight;
         const bool culled = currentViewSight(sight);
         quads_.clear();
-        for (const vesk::Ref<Block>& block : blocks_)
+        for (const auto& block : blocks)
             appendPlacedQuads(block->getMatrix(), block->getMesh().data(), boxVertexCount, culled ? &sight : nullptr,
                               quads_);
         drawPlacedQuads(quads_);
@@ -61,11 +66,23 @@ void Background::draw()
     drawFadeOverlay();
     // The play field is drawn over the background, never into it.
     glClear(GL_DEPTH_BUFFER_BIT);
-    // A software renderer then fills the slabs while the play field is still being sent, instead
+    // A software renderer then fills the boxes while the play field is still being sent, instead
     // of after the whole frame: about 8% off a frame's draw under Mesa.
     glFlush();
 }
 
+namespace stage1 {
+
+void Background::draw() { drawFrame(blocks_); }
+
 } // namespace stage1
+
+namespace stage2 {
+
+LineTexture::LineTexture() : PaintedLineTexture(width, height, LineWalkRule{0.5f, vesk::vector2(0, 1), vesk::vector2(1, 0)}) {}
+
+void Background::draw() { drawFrame(blocks_); }
+
+} // namespace stage2
 
 } // namespace trenzel

@@ -25,16 +25,9 @@ void Background::Block::onUpdate(UpdateMessage*)
     setPosition(p);
 }
 
-Background::Background()
+// From the upper left of the game camera's target, looking past it into the slabs.
+Background::Background() : BoxBackground(fogEnd, vesk::vector4(-500, 450, 400, 0), vesk::vector4(0, 0, -500, 0))
 {
-    camera_.setFieldOfView(60);
-    camera_.setFar(10000);
-    fog_.setColor(vesk::vector4(0, 0, 0, 1));
-    fog_.setEnd(fogEnd);
-    material_.setAmbient(vesk::vector4(0.5f, 0.5f, 0.7f, 1));
-    material_.setDiffuse(vesk::vector4(0.9f, 0.9f, 1, 1));
-    material_.setShininess(30);
-
     // The order of the draws is part of the game: a (height) first, then z, slab by slab. The
     // heights crowd towards both ends of (−1100, 500): a floor and a ceiling of slabs.
     IGame& game = getGame();
@@ -54,13 +47,6 @@ void Background::onUpdate(UpdateMessage* message)
     BackgroundBase::onUpdate(message);
     for (const vesk::Ref<Block>& block : blocks_)
         block->update();
-}
-
-void Background::placeCamera()
-{
-    const vesk::vector4 target = getGame().getCamera()->getTarget();
-    camera_.setPosition(vesk::vector4(target.x - 500, target.y + 450, target.z + 400, 1));
-    camera_.setTarget(vesk::vector4(target.x, target.y, target.z - 500, 1));
 }
 
 } // namespace trenzel::stage1

@@ -9,10 +9,7 @@
 
 #include <vector>
 
-#include "render/BackgroundBase.h"
-#include "vesk/Camera.h"
-#include "vesk/Fog.h"
-#include "vesk/Material.h"
+#include "render/BoxBackground.h"
 #include "vesk/Object.h"
 #include "world/Box.h"
 #include "world/Dummy.h"
@@ -21,7 +18,7 @@
 
 namespace trenzel::stage1 {
 
-class Background : public BackgroundBase {
+class Background : public BoxBackground {
 public:
     static constexpr int slabCount = 150;
     static constexpr float slabSpacing = 16;
@@ -48,18 +45,10 @@ public:
     // The slabs through the background's own camera in fog, the fade overlay, the depth clear.
     void draw() override;
 
-    // Follows the game camera's target with a fixed offset; draw() calls it first.
-    void placeCamera();
-    const vesk::PerspectiveCamera& getCamera() const { return camera_; }
     const std::vector<vesk::Ref<Block>>& getBlocks() const { return blocks_; }
 
 private:
-    vesk::PerspectiveCamera camera_;
-    vesk::Fog fog_;
-    vesk::Material material_;
     std::vector<vesk::Ref<Block>> blocks_;
-    // The slabs' quads of the last draw, in place; kept so that a draw allocates nothing.
-    std::vector<float> quads_;
 };
 
 } // namespace trenzel::stage1

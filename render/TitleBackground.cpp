@@ -6,13 +6,10 @@
 #include <cmath>
 
 #include "config/Config.h"
-#include "media/IResource.h"
-#include "vesk/FrameBufferObject.h"
+#include "render/LineWalks.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/ProgramObject.h"
 #include "vesk/Random.h"
-#include "vesk/ScreenMatrix.h"
-#include "vesk/ShaderObject.h"
 #include "vesk/matrix44.h"
 #include "world/Services.h"
 
@@ -20,21 +17,10 @@ namespace trenzel::title {
 
 namespace {
 
-constexpr float screenWidth = 640;
-constexpr float screenHeight = 480;
-constexpr int glowSize = 256;
 constexpr double degree = 3.14159265358979323846 / 180;
 
-// Line walks of the painted textures.
-constexpr int walkCount = 5;
-constexpr int walkSteps = 250;
-constexpr float turnChance = 0.05f;
+// The painted walks keep heading right at a turn this often.
 constexpr float keepRightChance = 0.35f;
-
-// Trails: three enlarged copies of the last frame's trails, (3n, 2n) for n = 3, 2, 1.
-constexpr float trailAlpha = 0.4f;
-constexpr float trailFade = 0.3f;
-constexpr float sceneAlpha = 0.6f;
 
 const vesk::vector4 cameraStart(0, 500, 1200, 1);
 const vesk::vector4 cameraTarget(0, 200, 0, 1);
@@ -42,7 +28,6 @@ const vesk::vector4 halfExtents(50, 100, 50, 0);
 const float sceneDiffuse[4] = {0.6f, 0.6f, 0.8f, 1};
 const float plainDiffuse[4] = {0.8f, 0.8f, 0.8f, 1};
 const float baseColor[4] = {1, 1, 2, 1};
-const float glowColor[3] = {0.3f, 0.3f, 1};
 
 float visual() { return vesk::visualRandom(); }
 
@@ -52,65 +37,14 @@ vesk::vector4 turned(const vesk::vector4& p)
     return vesk::transformPoint(vesk::rotationMatrix(visual() * 360, 0, 1, 0), p);
 }
 
-// The whole screen, or the rectangle grown by (dx, dy) on every side, texture (0, 0)–(1, 1).
-void drawScreen(float dx = 0, float dy = 0)
-{
-    vesk::drawScreenRect(vesk::vector2(0, 0), vesk::vector2(1, 1),
-                         vesk::vector2(screenWidth + dx, screenHeight + dy), vesk::vector2(-dx, -dy));
-}
-
-void bindBufferTexture(const vesk::FrameBufferObject& buffer)
-{
-    glBindTexture(GL_TEXTURE_2D, buffer.getTexture());
-}
-
-bool shaderPathWanted()
-{
-    const Config* config = Services::getConfig();
-    return config && config->shader() && !config->simpleBg();
-}
 
 } // namespace
 
 Background::LineTexture::LineTexture()
-    : buffer_(new vesk::FrameBufferObject(lineTextureWidth, lineTextureHeight, GL_COLOR_BUFFER_BIT))
+    : PaintedLineTexture(lineTextureWidth, lineTextureHeight,
+                         LineWalkRule{keepRightChance, vesk::vector2(1, 0), vesk::vector2(0, 1)})
 {
-    buffer_->enable();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    {
-        vesk::ScreenMatrix pixels(static_cast<float>(lineTextureWidth), static_cast<float>(lineTextureHeight));
-        glDisable(GL_LIGHTING);
-        glColor4f(0, 0, 0, 1);
-        glLineWidth(3);
-        for (int walk = 0; walk < walkCount; ++walk) {
-            float x = 0, y = 0, dx = 1, dy = 0;
-            glBegin(GL_LINE_STRIP);
-            glVertex2f(x, y);
-            for (int step = 0; step < walkSteps; ++step) {
-                x += dx;
-                y += dy;
-                glVertex2f(x, y);
-                if (vesk::lineRandom() < turnChance) {
-                    const bool right = vesk::lineRandom() < keepRightChance;
-                    dx = right ? 1.0f : 0.0f;
-                    dy = right ? 0.0f : 1.0f;
-                }
-            }
-            glEnd();
-        }
-        glLineWidth(1);
-        glColor4f(1, 1, 1, 1);
-        glEnable(GL_LIGHTING);
-    }
-    buffer_->disable();
 }
-
-Background::LineTexture::~LineTexture() = default;
-
-void Background::LineTexture::bind() { bindBufferTexture(*buffer_); }
-
-void Background::LineTexture::unbind() { glBindTexture(GL_TEXTURE_2D, 0); }
 
 Background::Block::Block(const vesk::vector4& position, float phase, float amplitude, float speed, int lineTexture)
     : phase_(phase), amplitude_(amplitude), speed_(speed), lineTexture_(lineTexture)
@@ -144,7 +78,10 @@ void Background::Block::draw()
     glPopMatrix();
 }
 
+// Trails: three enlarged copies of the last frame's trails, (3n, 2n) for n = 3, 2, 1.
 Background::Background()
+    : glow_({"title.vsh", "title.fsh", "title_glow.fsh", {vesk::vector2(9, 6), vesk::vector2(6, 4), vesk::vector2(3, 2)}, 0.4f,
+             0.3f, 0.6f})
 {
     camera_.setPosition(cameraStart);
     camera_.setTarget(cameraTarget);
@@ -225,126 +162,28 @@ void Background::drawScenePass()
 void Background::draw()
 {
     drawScenePass();
-    drewShaderPath_ = shaderPathWanted() && prepareShaderPath();
-    if (drewShaderPath_) {
+    drewShaderPath_ = GlowTrails::wanted() && glow_.prepare(lineTextures_);
+    if (drewShaderPath_)
         drawShaderPath();
-        ++shaderFrames_;
-    }
     light_.disable();
-}
-
-bool Background::prepareShaderPath()
-{
-    if (sceneProgram_)
-        return true;
-    IResource* resource = Services::getResource();
-    if (!resource)
-        return false;
-    vesk::Ref<vesk::ProgramObject> scene(new vesk::ProgramObject);
-    scene->attach(resource->createVertexShader("title.vsh"));
-    scene->attach(resource->createFragmentShader("title.fsh"));
-    scene->link();
-    vesk::Ref<vesk::ProgramObject> glow(new vesk::ProgramObject);
-    glow->attach(resource->createFragmentShader("title_glow.fsh"));
-    glow->link();
-
-    scene_ = new vesk::FrameBufferObject(640, 480, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (vesk::Ref<vesk::FrameBufferObject>& trail : trails_) {
-        trail = new vesk::FrameBufferObject(640, 480, GL_COLOR_BUFFER_BIT);
-        trail->enable();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        trail->disable();
-    }
-    glClearColor(0, 0, 0, 0);
-    glow1_ = new vesk::FrameBufferObject(glowSize, glowSize, GL_COLOR_BUFFER_BIT);
-    glow2_ = new vesk::FrameBufferObject(glowSize, glowSize, GL_COLOR_BUFFER_BIT);
-    for (vesk::Ref<LineTexture>& texture : lineTextures_)
-        texture = new LineTexture;
-    glowProgram_ = glow;
-    sceneProgram_ = scene;
-    return true;
 }
 
 void Background::drawShaderPath()
 {
-    // 1. The blocks with their lit line patterns into the scene buffer.
-    scene_->enable();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
-    glEnable(GL_TEXTURE_2D);
-    sceneProgram_->enable();
-    {
-        vesk::ModelviewMatrixSaver modelview;
-        vesk::ProjectionMatrixSaver projection;
-        camera_.apply();
-        const vesk::matrix44 icam = vesk::inverse(camera_.getModelviewMatrix());
-        glUniformMatrix4fvARB(sceneProgram_->getUniformLocation("icam"), 1, GL_FALSE, icam.data());
-        sceneProgram_->setUniform("freq", static_cast<float>(frame_));
-        sceneProgram_->setUniform("basecolor", baseColor[0], baseColor[1], baseColor[2], baseColor[3]);
-        drawBlocks(true);
-    }
-    sceneProgram_->disable();
-    glDisable(GL_TEXTURE_2D);
-    scene_->disable();
-
-    // 2. The trails: last frame's, enlarged three times and darkened, plus this frame's scene.
-    vesk::FrameBufferObject& last = *trails_[static_cast<std::size_t>(trail_)];
-    trail_ = 1 - trail_;
-    vesk::FrameBufferObject& trails = *trails_[static_cast<std::size_t>(trail_)];
-    trails.enable();
-    glEnable(GL_TEXTURE_2D);
-    bindBufferTexture(last);
-    glColor4f(1, 1, 1, 1);
-    drawScreen();
-    glColor4f(1, 1, 1, trailAlpha);
-    for (int n = 3; n >= 1; --n)
-        drawScreen(3.0f * n, 2.0f * n);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0, 0, 0, trailFade);
-    drawScreen();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_TEXTURE_2D);
-    bindBufferTexture(*scene_);
-    glColor4f(1, 1, 1, sceneAlpha);
-    drawScreen();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    trails.disable();
-
-    // 3. The trails onto the screen.
-    bindBufferTexture(trails);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4f(1, 1, 1, 1);
-    drawScreen();
-
-    // 4. The glow, across and then down, at 256 × 256.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glowProgram_->enable();
-    glowProgram_->setUniform("width", static_cast<float>(glow1_->getAllocatedWidth()));
-    glowProgram_->setUniform("height", static_cast<float>(glow1_->getAllocatedHeight()));
-    glow1_->enable();
-    glowProgram_->setUniform("pass", 1);
-    drawScreen();
-    glow1_->disable();
-    std::swap(glow1_, glow2_);
-    bindBufferTexture(*glow2_);
-    glow1_->enable();
-    glowProgram_->setUniform("pass", 2);
-    drawScreen();
-    glow1_->disable();
-    glowProgram_->disable();
-
-    // 5. The glow onto the screen, as strong as the "bloom" setting.
     const Config* config = Services::getConfig();
-    bindBufferTexture(*glow1_);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4f(glowColor[0], glowColor[1], glowColor[2], config ? config->bloom() : 1.0f);
-    drawScreen();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+    glow_.draw(
+        [this](vesk::ProgramObject& program) {
+            vesk::ModelviewMatrixSaver modelview;
+            vesk::ProjectionMatrixSaver projection;
+            camera_.apply();
+            const vesk::matrix44 icam = vesk::inverse(camera_.getModelviewMatrix());
+            setCameraInverse(program, icam.data());
+            program.setUniform("freq", static_cast<float>(frame_));
+            program.setUniform("basecolor", baseColor[0], baseColor[1], baseColor[2], baseColor[3]);
+            drawBlocks(true);
+        },
+        // As strong as the "bloom" setting.
+        config ? config->bloom() : 1.0f);
 }
 
 } // namespace trenzel::title

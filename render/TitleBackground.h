@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+#include "render/GlowTrails.h"
+#include "render/LineWalks.h"
 #include "vesk/Camera.h"
 #include "vesk/Fog.h"
 #include "vesk/Light.h"
@@ -19,11 +21,6 @@
 #include "world/HavePosition.h"
 #include "world/Kinds.h"
 #include "vesk/RefCounter.h"
-
-namespace vesk {
-class FrameBufferObject;
-class ProgramObject;
-} // namespace vesk
 
 namespace trenzel::title {
 
@@ -38,21 +35,11 @@ public:
     static constexpr float orbitSpeed = 0.05f;
     static constexpr float fogEnd = 2500;
 
-    // A frame buffer painted once with five line walks (opaque black lines on transparent black)
-    // that the shader lights up.
-    class LineTexture : public RefCounter {
+    // A texture painted once with line walks (opaque black on transparent black), mostly along
+    // x, that the shader lights up.
+    class LineTexture : public PaintedLineTexture {
     public:
         LineTexture();
-        ~LineTexture() override;
-        LineTexture(const LineTexture&) = delete;
-        LineTexture& operator=(const LineTexture&) = delete;
-
-        void bind();
-        void unbind();
-        vesk::FrameBufferObject& getBuffer() { return *buffer_; }
-
-    private:
-        vesk::Ref<vesk::FrameBufferObject> buffer_;
     };
 
     // One box (half extents 50, 100, 50) bobbing about the height it had at its first update.
@@ -97,13 +84,11 @@ public:
     const std::vector<vesk::Ref<Block>>& getBlocks() const { return blocks_; }
     // Whether the last draw went through the frame buffer passes, and how many it made so far.
     bool drewShaderPath() const { return drewShaderPath_; }
-    int getShaderFrames() const { return shaderFrames_; }
+    int getShaderFrames() const { return glow_.getFrames(); }
 
 private:
     void drawScenePass();
     void drawBlocks(bool textured);
-    // False when the GL objects cannot be made (the error is on standard error).
-    bool prepareShaderPath();
     void drawShaderPath();
 
     vesk::PerspectiveCamera camera_;
@@ -112,18 +97,8 @@ private:
     std::vector<vesk::Ref<Block>> blocks_;
     int frame_ = 0;
 
-    bool shaderPathFailed_ = false;
     bool drewShaderPath_ = false;
-    int shaderFrames_ = 0;
-    vesk::Ref<vesk::ProgramObject> sceneProgram_;
-    vesk::Ref<vesk::ProgramObject> glowProgram_;
-    vesk::Ref<vesk::FrameBufferObject> scene_;
-    // The trails are drawn from one buffer into the other, which then becomes the current one,
-    // since a texture may not be read while it is drawn into.
-    std::array<vesk::Ref<vesk::FrameBufferObject>, 2> trails_;
-    int trail_ = 0;
-    vesk::Ref<vesk::FrameBufferObject> glow1_;
-    vesk::Ref<vesk::FrameBufferObject> glow2_;
+    GlowTrails glow_;
     std::array<vesk::Ref<LineTexture>, lineTextureCount> lineTextures_;
 };
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/HeavyFighter.h"
+#include "content/HeavyFighterControlers.h"
+#include "content/Missile.h"
 #include "content/tests/ContentFixture.h"
 #include "world/Box.h"
 #include "world/HaveBoxCollision.h"
@@ -29,6 +33,12 @@ public:
 };
 
 const vesk::vector4 field(0, 150, 0, 1);
+
+bool alive(Game& game, unsigned id)
+{
+    GameObject* o = game.findObject(id);
+    return o && !o->isKilled();
+}
 
 // Facing +x; the direction's nudge off the x axis moves the parts by far less than a unit.
 HeavyFighter* heavyAt(const vesk::vector4& p)
@@ -239,6 +249,169 @@ TEST_F(HeavyFighterTest, ItsControlerSeesWhichPartsAreLeftAndWhereTheyAre)
     EXPECT_FALSE(probe->sides_[1]);
     EXPECT_FALSE(probe->arms_[0]);
     EXPECT_TRUE(probe->arms_[1]);
+    EXPECT_FALSE(h->isDestroyed());
+}
+
+namespace {
+
+// The live burst missiles of the game.
+std::vector<BurstMissile*> burstMissiles(Game& game)
+{
+    std::vector<BurstMissile*> found;
+    for (const auto& e : game.getObjects())
+        if (auto* m = dynamic_cast<BurstMissile*>(e.second); m && !m->isKilled())
+            found.push_back(m);
+    return found;
+}
+
+vesk::vector4 turned(const vesk::vector4& v, float degrees)
+{
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    return vesk::vector4(static_cast<float>(v.x * std::cos(r) - v.y * std::sin(r)),
+                         static_cast<float>(v.x * std::sin(r) + v.y * std::cos(r)), v.z, 0);
+}
+
+} // namespace
+
+struct GlideCase {
+    const char* name;
+    vesk::vector4 direction;
+    bool followScroll;
+};
+
+class HeavyFighterGlideTest : public HeavyFighterTest, public ::testing::WithParamInterface<GlideCase> {};
+
+// Sine-eased, the glide lands exactly 400 along the first direction on its 180th frame.
+TEST_P(HeavyFighterGlideTest, MissilesGlideEndsExactlyFourHundredAhead)
+{
+    start();
+    const vesk::vector4 p0(-100, 0, 0, 1);
+    HeavyFighter* h = heavyAt(p0);
+    h->setDirection(GetParam().direction);
+    const vesk::vector4 d0 = h->getDirection();
+    h->setControler(new HeavyFighter_Missiles(GetParam().followScroll));
+    const vesk::vector4 scroll = GetParam().followScroll ? getScrollVelocity() : vesk::vector4();
+    step(179);
+    EXPECT_GT(vesk::length(p0 + d0 * 400.0f + scroll * 179.0f - h->getRelativePosition()), 1e-3f);
+    step();
+    const vesk::vector4 end = p0 + d0 * 400.0f + scroll * 180.0f;
+    EXPECT_NEAR(h->getRelativePosition().x, end.x, 2e-3f);
+    EXPECT_NEAR(h->getRelativePosition().y, end.y, 2e-3f);
+    // Standing (but for the scroll) while it fires.
+    step(30);
+    EXPECT_NEAR(h->getRelativePosition().x, end.x + scroll.x * 30, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, HeavyFighterGlideTest,
+                         ::testing::Values(GlideCase{"right", vesk::vector4(1, 0, 0, 0), false},
+                                           GlideCase{"upLeft", vesk::vector4(-0.6f, 0.8f, 0, 0), false},
+                                           GlideCase{"scrolled", vesk::vector4(0, -1, 0, 0), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct VolleyCase {
+    const char* name;
+    // Removed before the glide: side parts 1, 2 and arms 3, 4 (partOf's numbering).
+    std::vector<int> gone;
+    // Missiles from each volley.
+    int perVolley;
+};
+
+class HeavyFighterVolleyTest : public HeavyFighterTest, public ::testing::WithParamInterface<VolleyCase> {};
+
+// Four volleys, 30, 90, 150 and 210 frames after the glide, from what is left of the side parts
+// (at (45, ±30) in the fighter's frame, swinging 30 ahead) and the arms (from their centres,
+// swinging 50 back and out).
+TEST_P(HeavyFighterVolleyTest, EachVolleyComesFromThePartsThatAreLeft)
+{
+    const VolleyCase& c = GetParam();
+    Game& game = start();
+    HeavyFighter* h = heavyAt(vesk::vector4(-400, 0, 0, 1));
+    for (int which : c.gone)
+        send().sendDestroy(nullptr, partOf(h, which), DestroyMessage::QUIET);
+    step();
+    h->setControler(new HeavyFighter_Missiles);
+    const int glide = HeavyFighter_Missiles::glideFrames;
+    step(glide + 29);
+    EXPECT_EQ(burstMissiles(game).size(), 0u);
+    step();
+    const std::vector<BurstMissile*> first = burstMissiles(game);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(c.perVolley));
+    step();
+    // Where each expected missile starts, and its swing in the fighter's (= the world's) frame.
+    std::vector<std::pair<vesk::vector4, vesk::vector4>> expected;
+    const vesk::vector4 at = h->getPosition();
+    for (int i = 0; i < 2; ++i) {
+        const float y = i == 0 ? 1.0f : -1.0f;
+        if (partOf(h, 1 + i))
+            expected.push_back({at + vesk::vector4(45, 30 * y, 0, 0), vesk::vector4(30, 0, 0, 0)});
+        if (partOf(h, 3 + i))
+            expected.push_back({at + vesk::vector4(-50, 55 * y, 0, 0), turned(vesk::vector4(50, 0, 0, 0), 135 * y)});
+    }
+    ASSERT_EQ(expected.size(), first.size());
+    for (const auto& [start, swing] : expected) {
+        int matches = 0;
+        for (BurstMissile* m : first)
+            if (vesk::length(m->getLaunchStart() - start) < 0.2f && vesk::length(m->getLaunchSwing() - swing) < 0.1f) {
+                ++matches;
+                EXPECT_EQ(m->getGroup(), h->getGroup());
+                EXPECT_NEAR(m->getDirection().x, 1, 1e-5f);
+            }
+        EXPECT_EQ(matches, 1) << start.x << ", " << start.y;
+    }
+    for (int volley = 1; volley < 4; ++volley) {
+        // The first step after the first volley is already taken.
+        step(volley == 1 ? 58 : 59);
+        const std::size_t before = burstMissiles(game).size();
+        step();
+        EXPECT_EQ(burstMissiles(game).size(), before + c.perVolley) << volley;
+    }
+    // No more after the fourth.
+    const std::size_t after = burstMissiles(game).size();
+    step(HeavyFighter_Missiles::fireFrames - 210);
+    EXPECT_LE(burstMissiles(game).size(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, HeavyFighterVolleyTest,
+                         ::testing::Values(VolleyCase{"whole", {}, 4}, VolleyCase{"side1Gone", {2}, 3},
+                                           VolleyCase{"arm0Gone", {3}, 3}, VolleyCase{"sidesGone", {1, 2}, 2},
+                                           VolleyCase{"onlyTheNose", {1, 2, 3, 4}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// From its 300th firing frame it turns half round with cosine easing; then it leaves along the
+// new heading, 0.03 a frame faster each frame, and is killed (not destroyed) on the 200th.
+TEST_F(HeavyFighterTest, MissilesTurnsHalfRoundThenLeavesAndIsKilled)
+{
+    Game& game = start();
+    HeavyFighter* h = heavyAt(vesk::vector4(-400, 0, 0, 1));
+    // Off the missiles' way: they would not touch it, but keep the test about the fighter.
+    for (int which = 1; which < 5; ++which)
+        send().sendDestroy(nullptr, partOf(h, which), DestroyMessage::QUIET);
+    step();
+    h->setDirection(vesk::vector4(0, 1, 0, 0));
+    h->setControler(new HeavyFighter_Missiles);
+    const int glide = HeavyFighter_Missiles::glideFrames;
+    const struct {
+        int k;
+        float turn;
+    } turns[] = {{300, 0}, {325, 90 * (1 - 0.8660254f)}, {375, 90}, {450, 180}};
+    int done = 0;
+    for (const auto& t : turns) {
+        step(glide + t.k - done);
+        done = glide + t.k;
+        const vesk::vector4 d = turned(vesk::vector4(0, 1, 0, 0), t.turn);
+        // Facing exactly along x, a direction is nudged off it by 0.001.
+        EXPECT_NEAR(h->getDirection().x, d.x, 2e-3f) << t.k;
+        EXPECT_NEAR(h->getDirection().y, d.y, 2e-3f) << t.k;
+    }
+    const vesk::vector4 from = h->getRelativePosition();
+    const unsigned id = h->getId();
+    step(HeavyFighter_Missiles::leaveFrames - 1);
+    // 0.03 × (1 + 2 + … + 199) straight down.
+    EXPECT_NEAR(h->getRelativePosition().y, from.y - 0.03f * 19900, 0.05f);
+    EXPECT_NEAR(h->getRelativePosition().x, from.x, 0.05f);
+    EXPECT_TRUE(alive(game, id));
+    step();
+    EXPECT_FALSE(alive(game, id));
     EXPECT_FALSE(h->isDestroyed());
 }
 

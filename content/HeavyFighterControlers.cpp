@@ -1,0 +1,99 @@
+#include "content/HeavyFighterControlers.h"
+
+#include <cmath>
+
+#include "content/Missile.h"
+#include "vesk/matrix44.h"
+#include "world/IMessageServer.h"
+
+namespace trenzel {
+
+namespace {
+
+constexpr float degree = 3.14159265358979f / 180.0f;
+
+vesk::vector4 turnedAboutZ(const vesk::vector4& v, float degrees)
+{
+    return vesk::transformDirection(vesk::rotationMatrix(degrees, 0, 0, 1), v);
+}
+
+} // namespace
+
+HeavyFighter_Missiles::HeavyFighter_Missiles(bool followScroll)
+    : HeavyFighter_Controler(&HeavyFighter_Missiles::arrive), followScroll_(followScroll)
+{
+}
+
+void HeavyFighter_Missiles::setObject(GameObject* o)
+{
+    HeavyFighter_Controler::setObject(o);
+    if (HeavyFighter* f = fighter()) {
+        initialDirection_ = f->getDirection();
+        glide_ = initialDirection_ * glide;
+    }
+}
+
+void HeavyFighter_Missiles::onUpdate(UpdateMessage* message)
+{
+    HeavyFighter_Controler::onUpdate(message);
+    if (followScroll_ && fighter() && !fighter()->isKilled())
+        fighter()->move(scrollInLayer());
+}
+
+void HeavyFighter_Missiles::arrive()
+{
+    const int k = getPhaseFrame() + 1;
+    const float t = 90.0f * degree / glideFrames;
+    fighter()->move(glide_ * (std::sin(t * static_cast<float>(k)) - std::sin(t * static_cast<float>(k - 1))));
+    if (k >= glideFrames)
+        setPhase(&HeavyFighter_Missiles::fire);
+}
+
+void HeavyFighter_Missiles::fire()
+{
+    const int k = getPhaseFrame() + 1;
+    for (int v : volleyFrames)
+        if (k == v)
+            volley();
+    if (k > turnFrom) {
+        const float turn = 90.0f * (1.0f - std::cos(180.0f * degree * static_cast<float>(k - turnFrom) / (fireFrames - turnFrom)));
+        fighter()->setDirection(turnedAboutZ(initialDirection_, turn));
+    }
+    if (k >= fireFrames)
+        setPhase(&HeavyFighter_Missiles::leave);
+}
+
+void HeavyFighter_Missiles::volley()
+{
+    const float sides[2] = {1.0f, -1.0f};
+    for (int i = 0; i < 2; ++i) {
+        if (hasSide(i))
+            launch(worldPoint(vesk::vector4(sideMuzzleX, sideMuzzleY * sides[i], 0, 1)));
+        if (hasArm(i)) {
+            Missile* m = launch(armPosition(i));
+            m->setLaunchOffset(turnedAboutZ(vesk::vector4(armSwing, 0, 0, 0), armSwingTurn * sides[i]));
+        }
+    }
+}
+
+Missile* HeavyFighter_Missiles::launch(const vesk::vector4& world)
+{
+    Missile* m = new BurstMissile;
+    const vesk::matrix44 layer = m->getParentInverseMatrix();
+    m->setPosition(vesk::transformPoint(layer, world));
+    m->setDirection(vesk::transformDirection(layer, worldDirection()));
+    m->setGroup(group());
+    m->setFollowScroll(followScroll_);
+    return m;
+}
+
+void HeavyFighter_Missiles::leave()
+{
+    HeavyFighter* f = fighter();
+    speed_ += leaveThrust;
+    f->move(f->getDirection() * speed_);
+    if (getPhaseFrame() + 1 >= leaveFrames)
+        getMessageServer()->sendKill(nullptr, f);
+}
+
+} // namespace trenzel

@@ -1,0 +1,43 @@
+#pragma once
+// The stage backgrounds of plain boxes (stages 1 and 2): a camera that follows the game camera's
+// target with fixed offsets, black linear fog and a bluish material. A frame is the boxes in one
+// batch, the fade overlay, then a depth clear so that the play field is drawn over the
+// background, never into it.
+
+#include <vector>
+
+#include "render/BackgroundBase.h"
+#include "vesk/Camera.h"
+#include "vesk/Fog.h"
+#include "vesk/Material.h"
+#include "vesk/vector4.h"
+
+namespace trenzel {
+
+class BoxBackground : public BackgroundBase {
+public:
+    // The camera at target + eyeOffset looking at target + lookOffset; fog ends at fogEnd.
+    BoxBackground(float fogEnd, const vesk::vector4& eyeOffset, const vesk::vector4& lookOffset);
+
+    // Follows the game camera's target; a frame's draw calls it first.
+    void placeCamera();
+    const vesk::PerspectiveCamera& getCamera() const { return camera_; }
+    const vesk::Fog& getFog() const { return fog_; }
+
+protected:
+    // The whole frame with these boxes (anything with getMatrix() and getMesh()); nothing
+    // without graphics.
+    template <class Blocks>
+    void drawFrame(const Blocks& blocks);
+
+private:
+    vesk::PerspectiveCamera camera_;
+    vesk::Fog fog_;
+    vesk::Material material_;
+    vesk::vector4 eyeOffset_;
+    vesk::vector4 lookOffset_;
+    // The boxes' quads of the last draw, in place; kept so that a draw allocates nothing.
+    std::vector<float> quads_;
+};
+
+} // namespace trenzel

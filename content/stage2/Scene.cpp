@@ -2,9 +2,12 @@
 
 #include "content/Fighter.h"
 #include "content/FighterControlers.h"
+#include "content/HeavyFighter.h"
+#include "content/HeavyFighterControlers.h"
 #include "content/LargeBlock.h"
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
+#include "content/Shell.h"
 
 namespace trenzel::stage2 {
 
@@ -48,6 +51,24 @@ Fighter* Scene::spawnRushFighter(float x, float y, const vesk::vector4& directio
     f->setDirection(direction);
     f->setControler(new Fighter_Rush(distance, followScroll));
     return f;
+}
+
+HeavyFighter* Scene::spawnHeavyFighter(float x, float y, const vesk::vector4& direction, bool followScroll)
+{
+    auto* h = new HeavyFighter;
+    h->setPosition(vesk::vector4(x, y, 0, 1));
+    h->setDirection(direction);
+    h->setControler(new HeavyFighter_Missiles(followScroll));
+    return h;
+}
+
+Shell* Scene::spawnMissileShell(float x, float y, const vesk::vector4& direction, float dash, bool followScroll)
+{
+    auto* s = new Shell;
+    s->setPosition(vesk::vector4(x, y, 0, 1));
+    s->setDirection(direction);
+    s->setControler(new Shell_BurstMissile(dash, followScroll));
+    return s;
 }
 
 void Scene::placeMine(MineBase* mine, float x, float y, const vesk::vector4& velocity, GameObject* layer)

@@ -9,9 +9,11 @@
 namespace trenzel {
 class Fighter;
 class GameObject;
+class HeavyFighter;
 class LargeBlock;
 class MediumBlock;
 class MineBase;
+class Shell;
 } // namespace trenzel
 
 namespace trenzel::stage2 {
@@ -33,6 +35,13 @@ public:
     // towards the nearest ship, then away.
     static Fighter* spawnRushFighter(float x, float y, const vesk::vector4& direction, float distance = 150,
                               bool followScroll = false);
+    // A heavy fighter under HeavyFighter_Missiles: it glides 400 along the direction, fires its
+    // burst missiles, turns half round and leaves.
+    static HeavyFighter* spawnHeavyFighter(float x, float y, const vesk::vector4& direction, bool followScroll = false);
+    // A shell under Shell_BurstMissile: a dash of the distance, one burst missile at the ship,
+    // then away.
+    static Shell* spawnMissileShell(float x, float y, const vesk::vector4& direction, float dash,
+                                    bool followScroll = false);
     // A mine of the kind at the point, with a push to start it off; it homes on the nearest ship.
     template <class T>
     static T* spawnMine(float x, float y, const vesk::vector4& velocity = vesk::vector4(0, 0, 0, 0),

@@ -4,6 +4,7 @@
 #include "content/stage2/Boss.h"
 #include "content/stage2/Scene1.h"
 #include "content/stage2/Scene2.h"
+#include "render/Stage2Background.h"
 #include "world/IGame.h"
 
 namespace trenzel::stage2 {
@@ -13,6 +14,7 @@ Stage::Stage()
     setScrollVelocity(vesk::vector4(0, 0, 0, 0));
     getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
     music_ = playStageMusic("stage2.ogg");
+    setBackground(new Background);
 }
 
 SceneBase* Stage::createScene(int index)

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "content/Fighter.h"
+#include "content/HeavyFighter.h"
+#include "content/HeavyFighterControlers.h"
 #include "content/LargeBlock.h"
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
+#include "content/Shell.h"
 #include "content/StageBase.h"
 #include "content/StageHooks.h"
 #include "content/stage2/Scene1.h"
@@ -316,6 +319,50 @@ TEST_F(Stage2Test, Scene1BringsItsFightersFromTheLeftAtTheirFramesAndPlaces)
             }
     }
     EXPECT_EQ(checked, 6);
+}
+
+// Made by the scene's update, so the step may have moved them by their first frame already.
+TEST_F(Stage2Test, Scene1BringsTheHeavyFighterAndTheMissileShellsFromTheLeft)
+{
+    start();
+    auto* scene = runScene<stage2::Scene1>();
+    struct Case {
+        int frame;
+        bool heavy;
+        float x, y;
+    };
+    const Case cases[] = {
+        {360, true, -600, 0}, {600, false, -500, 160}, {600, false, -500, -160},
+        {650, false, -450, 260}, {650, false, -450, -260},
+    };
+    std::size_t next = 0;
+    for (int frame = scene->getFrame(); frame <= 700; ++frame) {
+        const std::set<unsigned> before = ids();
+        step();
+        std::vector<GameObject*> made;
+        for (const auto& e : game_->getObjects())
+            if (!before.count(e.first) && (dynamic_cast<HeavyFighter*>(e.second) || dynamic_cast<Shell*>(e.second)))
+                made.push_back(e.second);
+        for (GameObject* o : made) {
+            ASSERT_LT(next, std::size(cases)) << frame;
+            const Case& c = cases[next++];
+            EXPECT_EQ(frame, c.frame);
+            EXPECT_NEAR(o->getPosition().x, c.x, 6.0f) << frame;
+            EXPECT_NEAR(o->getPosition().y, c.y, 0.1f) << frame;
+            if (c.heavy) {
+                auto* h = dynamic_cast<HeavyFighter*>(o);
+                ASSERT_NE(h, nullptr) << frame;
+                EXPECT_GT(h->getDirection().x, 0.999f);
+                EXPECT_NE(dynamic_cast<HeavyFighter_Missiles*>(h->getControler()), nullptr);
+            } else {
+                auto* sh = dynamic_cast<Shell*>(o);
+                ASSERT_NE(sh, nullptr) << frame;
+                EXPECT_GT(sh->getDirection().x, 0.999f);
+                EXPECT_NE(dynamic_cast<Shell_BurstMissile*>(sh->getControler()), nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(next, std::size(cases));
 }
 
 // Every 90 frames a block at (80 + 150 r′, 320 + 30 r): r first, then r′, then the block's four.

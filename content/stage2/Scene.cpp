@@ -8,6 +8,7 @@
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
 #include "content/Shell.h"
+#include "content/Turtle.h"
 
 namespace trenzel::stage2 {
 
@@ -69,6 +70,15 @@ Shell* Scene::spawnMissileShell(float x, float y, const vesk::vector4& direction
     s->setDirection(direction);
     s->setControler(new Shell_BurstMissile(dash, followScroll));
     return s;
+}
+
+Turtle* Scene::spawnTurtle(float x, float y, const vesk::vector4& direction, float distance, bool followScroll)
+{
+    auto* t = new Turtle;
+    t->setPosition(vesk::vector4(x, y, 0, 1));
+    t->setDirection(direction);
+    t->setControler(new Turtle_Wait(distance, followScroll));
+    return t;
 }
 
 void Scene::placeMine(MineBase* mine, float x, float y, const vesk::vector4& velocity, GameObject* layer)

@@ -14,6 +14,7 @@ class LargeBlock;
 class MediumBlock;
 class MineBase;
 class Shell;
+class Turtle;
 } // namespace trenzel
 
 namespace trenzel::stage2 {
@@ -42,6 +43,20 @@ public:
     // then away.
     static Shell* spawnMissileShell(float x, float y, const vesk::vector4& direction, float dash,
                                     bool followScroll = false);
+    // A falling terrain piece of the kind (MiniFallBlock, MiniFallGround, FallGround) at the
+    // point, coming to rest at the height: a floor or, above, a ceiling that then travels
+    // with the scroll.
+    template <class T>
+    static T* spawnFallPiece(float x, float y, float restHeight)
+    {
+        T* piece = new T;
+        piece->setPosition(vesk::vector4(x, y, 0, 1));
+        piece->setRestHeight(restHeight);
+        return piece;
+    }
+    // A turtle under Turtle_Wait: it glides the distance along the direction and holds there,
+    // carried by the scroll with the flag.
+    static Turtle* spawnTurtle(float x, float y, const vesk::vector4& direction, float distance, bool followScroll);
     // A mine of the kind at the point, with a push to start it off; it homes on the nearest ship.
     template <class T>
     static T* spawnMine(float x, float y, const vesk::vector4& velocity = vesk::vector4(0, 0, 0, 0),

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/Mine.h"
+#include "content/stage2/FallGround.h"
 #include "content/stage2/Scroller.h"
 #include "world/Layer.h"
 
@@ -11,6 +12,12 @@ namespace trenzel::stage2 {
 namespace {
 
 constexpr float degree = 3.14159265358979f / 180.0f;
+
+// Where the slabs come to rest: on the floor of the field and under its ceiling; the stones
+// lie on the floor.
+constexpr float floorHeight = MiniFallGround::restHeight;
+constexpr float ceilingHeight = -MiniFallGround::restHeight;
+constexpr float stoneHeight = MiniFallBlock::restHeight;
 
 // The field seen at z = 0, a little inside the screen's edges.
 bool onScreen(const vesk::vector4& p) { return std::fabs(p.x) < 360.0f && std::fabs(p.y) < 270.0f; }
@@ -146,10 +153,13 @@ void Scene2::script(int frame)
         if (frame == s.frame)
             scroll(s.dx, s.dy, s.frames);
 
-    // 1. The first lurch: the rain slants, nothing shoots.
+    // 1. The first lurch: the rain slants, slabs land on the floor and run past, nothing shoots.
     for (float d : {1.0f, 150.0f, 300.0f, 450.0f, 600.0f})
         if (reached(d))
             slantingPair(500 + 0.25f * d, 330, false);
+    for (float d : {100.0f, 350.0f})
+        if (reached(d))
+            spawnFallPiece<MiniFallGround>(350, 330, floorHeight);
 
     // 2. Still: fighters, one side at a time, then both.
     if (frame == 900)
@@ -165,7 +175,15 @@ void Scene2::script(int frame)
         column(420, 0, 2, fromRight, 150);
     }
 
-    // 3. A surge brings two nests, which open once the world stops (2000 on, at x ≈ 250).
+    // 3. A surge brings two nests, which open once the world stops (2000 on, at x ≈ 250), in a
+    // passage of slabs on the floor and under the ceiling.
+    for (float d : {1050.0f, 1250.0f, 1450.0f, 1650.0f, 1850.0f}) {
+        if (reached(d)) {
+            // Each comes in from its own edge: the middle stays open.
+            spawnFallPiece<MiniFallGround>(420, -330, floorHeight);
+            spawnFallPiece<MiniFallGround>(500, 330, ceilingHeight);
+        }
+    }
     for (float d : {1100.0f, 1400.0f, 1700.0f})
         if (reached(d)) {
             const float rx = signedRandom();
@@ -178,7 +196,12 @@ void Scene2::script(int frame)
     if (frame == 3360)
         column(-420, 0, 3, fromLeft, 150);
 
-    // 4. Still: gravity mines in a row from above while the blocks fall among them.
+    // 4. Still: gravity mines in a row from above while the blocks fall among them; stones drop
+    // onto the floor; then a turtle glides in from the right and holds until the next surge
+    // carries it off.
+    if (frame == 3840)
+        for (int i = 0; i < 5; ++i)
+            spawnFallPiece<MiniFallBlock>(-240.0f + 120.0f * static_cast<float>(i), 330, stoneHeight);
     if (frame == 3720) {
         spawnMine<GravityMine>(-220, 320, vesk::vector4(0, -2, 0, 0));
         spawnMine<GravityMine>(0, 340, vesk::vector4(0, -2, 0, 0));
@@ -190,10 +213,17 @@ void Scene2::script(int frame)
     }
     if (frame == 4140)
         column(-420, 0, 3, fromLeft, 150);
-    if (frame == 4380)
-        column(420, 0, 3, fromRight, 150);
+    if (frame == 4260)
+        spawnTurtle(650, 40, fromRight, 400, true);
 
-    // 5. The fast surge: large blocks stream past, rush trios come from the right with it.
+    // 5. The fast surge: a corridor of long slabs, large blocks streaming past, rush trios from
+    // the right with it.
+    for (float d : {2300.0f, 2700.0f, 3100.0f, 3500.0f, 3900.0f}) {
+        if (reached(d)) {
+            spawnFallPiece<FallGround>(750, -330, FallGround::restHeight);
+            spawnFallPiece<FallGround>(900, 330, -FallGround::restHeight);
+        }
+    }
     for (float d : {2200.0f, 2500.0f, 2800.0f, 3100.0f, 3400.0f, 3700.0f})
         if (reached(d))
             slantingPair(900, 300, true);
@@ -211,13 +241,17 @@ void Scene2::script(int frame)
     if (reached(4000))
         new Action2(650, -130, 3, 4, 150);
 
-    // 6. Still but for a lurch back and a sway: everything together.
+    // 6. Still but for a lurch back and a sway: everything together, and the heavy fliers.
+    if (frame == 6300) {
+        spawnMissileShell(-500, 200, fromLeft, 250);
+        spawnMissileShell(-500, -200, fromLeft, 250);
+    }
     if (frame == 6600) {
         spawnMine<BurstMine>(-250, 320, vesk::vector4(0, -2, 0, 0));
         spawnMine<BurstMine>(250, 320, vesk::vector4(0, -2, 0, 0));
     }
     if (frame == 7020)
-        vee(-420, 0, fromLeft, 200);
+        spawnHeavyFighter(-600, 120, fromLeft);
     if (frame == 7260) {
         spawnMine<GravityMine>(0, 330, vesk::vector4(0, -2, 0, 0));
         column(420, 0, 4, fromRight, 150);
@@ -227,8 +261,12 @@ void Scene2::script(int frame)
         new Action1(300, -200, Action1::MINI_BURST, 3, 80);
     }
     if (frame == 7920) {
+        spawnHeavyFighter(600, -120, fromRight);
         vee(-420, 100, fromLeft, 200);
-        vee(420, -100, fromRight, 200);
+    }
+    if (frame == 8160) {
+        spawnMissileShell(-500, 220, fromLeft, 250);
+        spawnMissileShell(500, -220, fromRight, 250);
     }
 
     // 7. The last surge: the rain, one wall of fighters, then quiet.

@@ -1,19 +1,22 @@
 #pragma once
 // Stage 2's journey, about 2 minutes 40 at 60 frames a second. The field that stood still in the
 // first scene lurches into motion: the world moves in surges (overlapping scrollers, so each
-// surge eases in and out) and stands still between them. Terrain comes with the surges: falling
-// blocks on scrolled frames slant across the screen as the world carries them, and the nests and
-// gates (Action1, Action2) ride in with it and open once the world has stopped. Each still
-// stretch brings one threat on its own before the next combines it with what came before:
-//   1. the first lurch: a block rain that slants with the motion, nothing shooting;
+// surge eases in and out) and stands still between them. Terrain comes with the surges: slabs
+// land on the floor and under the ceiling and run past with the world, falling blocks on
+// scrolled frames slant across the screen, and the nests and gates (Action1, Action2) ride in
+// with it and open once the world has stopped. Each still stretch brings one threat on its own
+// before the next combines it with what came before:
+//   1. the first lurch: a slanting block rain and the first slabs, nothing shooting;
 //   2. still: rush fighters from the left, then the right, then both, in columns and Vs;
-//   3. a surge brings two nests; still: homing mines, a few at a time, then with fighters;
+//   3. a surge through a passage of slabs brings two nests; still: homing mines, a few at a
+//      time, then with fighters;
 //   4. still: gravity mines drop in a row while blocks fall, so the wells pull the blocks about;
-//   5. the fast surge: large blocks stream past, rush trios from the right, burst mines;
-//      then two gates fan fighters out while the world waits;
-//   6. still, with a lurch backwards: burst mines, gravity and fighters together, the heavy
-//      threats of the stage;
-//   7. the last surge, a block rain, and a rest before the warning.
+//      stones land on the floor; a turtle glides in and holds until the next surge carries it off;
+//   5. the fast surge: a corridor of long slabs, large blocks streaming past, rush trios from the
+//      right, burst mines; then two gates fan fighters out while the world waits;
+//   6. still, with a lurch backwards and a sway: missile shells, burst and gravity mines,
+//      fighters and the heavy fighters' missile runs together;
+//   7. the last surge, a block rain, one wall of fighters, and a rest before the warning.
 // Everything comes in readable groups with a pause after each; every group leaves a way out on
 // "normal". The script follows the scroll: what belongs to the terrain is placed when the
 // advance reaches a distance; the scroll's own timing and the still stretches' waves are frames.

@@ -1,7 +1,8 @@
 // TRENZEL_TEST_DISPLAY: stage 2's scenes drawn under a real GL context with the game's own media,
-// at their main moments: Scene1's block rain and fighters from the left, and Scene2's slanting
-// rain, fighter columns, nests and mines, gravity wells, the fast surge, the gates and the last
-// rain. Writes stage2-*.png to render-shots/ in the build folder for review.
+// at their main moments: Scene1's block rain, fighters, heavy fighter and missile shells from the
+// left, and Scene2's slanting rain, fighter columns, the passage of slabs and its nests, gravity
+// wells, the turtle, the corridor of the fast surge, the gates, the heavy fliers and the last rain.
+// Writes stage2-*.png to render-shots/ in the build folder for review.
 
 #include <sys/stat.h>
 
@@ -77,10 +78,11 @@ TEST_F(Stage2ScenesRenderTest, TheScenesAtTheirMainMoments)
         const char* name;
     };
     const Shot shots[] = {
-        {1, 200, "scene1-fighters"},   {1, 700, "scene1-late"},        {2, 350, "scene2-slanting-rain"},
-        {2, 960, "scene2-column"},     {2, 1900, "scene2-both-sides"}, {2, 3250, "scene2-nests"},
-        {2, 3900, "scene2-gravity"},   {2, 5300, "scene2-fast-surge"}, {2, 6150, "scene2-gates"},
-        {2, 7400, "scene2-together"},  {2, 9000, "scene2-last-rain"},
+        {1, 200, "scene1-fighters"},      {1, 560, "scene1-heavy"},         {1, 720, "scene1-shells"},
+        {2, 400, "scene2-slanting-rain"}, {2, 960, "scene2-column"},        {2, 1900, "scene2-both-sides"},
+        {2, 2800, "scene2-passage"},      {2, 3250, "scene2-nests"},        {2, 3900, "scene2-gravity"},
+        {2, 4560, "scene2-turtle"},       {2, 5300, "scene2-corridor"},     {2, 6150, "scene2-gates"},
+        {2, 7280, "scene2-heavy"},        {2, 8260, "scene2-together"},     {2, 9000, "scene2-last-rain"},
     };
     for (const Shot& s : shots) {
         while (stage->getSceneIndex() < s.scene || !stage->getScene() || stage->getScene()->getFrame() < s.frame) {

@@ -6,7 +6,7 @@
 
 namespace trenzel::stage2 {
 
-Scroller::Scroller(const vesk::vector4& v, int frames) : frames_(frames > 0 ? frames : 1)
+Scroller::Scroller(const vesk::vector4& v, int frames) : frames_(frames > 0 ? frames : 1), born_(getGame().getFrame())
 {
     share_ = vesk::vector4(-v.x, -v.y, -v.z, 0.0f) / static_cast<float>(frames_);
     setScrollVelocity(getScrollVelocity() + share_);
@@ -15,7 +15,9 @@ Scroller::Scroller(const vesk::vector4& v, int frames) : frames_(frames > 0 ? fr
 void Scroller::onUpdate(UpdateMessage* message)
 {
     Optional::onUpdate(message);
-    if (done_)
+    // The step that made it does not count: the script that made it, and everything else that
+    // was there before, is then carried for exactly n frames.
+    if (done_ || getGame().getFrame() == born_)
         return;
     if (++frame_ >= frames_) {
         done_ = true;

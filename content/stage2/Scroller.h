@@ -23,6 +23,7 @@ private:
     vesk::vector4 share_;
     int frames_;
     int frame_ = 0;
+    int born_;
     bool done_ = false;
 };
 

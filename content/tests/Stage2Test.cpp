@@ -401,6 +401,40 @@ TEST_F(Stage2Test, Scene1DropsABlockEveryNinetyFramesFromTheStageGenerator)
     EXPECT_EQ(stage->getSceneIndex(), 2);
 }
 
+// The scene's scroll track: the world starts still, moves only in its surges, stands still
+// between them, is back to still at the end (every scroller took back its share) and has been
+// carried the planned way; the scene ends at its last frame.
+TEST_F(Stage2Test, Scene2MovesTheWorldInSurgesAndLeavesItStill)
+{
+    start();
+    setScrollVelocity(vesk::vector4(0, 0, 0, 0));
+    auto* scene = runScene<stage2::Scene2>();
+    struct Still {
+        int from, to;
+    };
+    // Between surges, after the last scroller of each is done.
+    const Still stills[] = {{700, 2100}, {3100, 4800}, {5860, 6900}, {7150, 7500}, {8110, 8400}, {9400, 9720}};
+    const int surges[] = {300, 2600, 5300, 7000, 7600, 8900};
+    std::size_t still = 0;
+    while (scene->getFrame() < stage2::Scene2::lastFrame) {
+        const int frame = scene->getFrame();
+        step();
+        const vesk::vector4 v = getScrollVelocity();
+        while (still < std::size(stills) && frame >= stills[still].to)
+            ++still;
+        if (still < std::size(stills) && frame >= stills[still].from)
+            EXPECT_NEAR(vesk::length(v), 0.0f, 1e-5f) << frame;
+        for (int f : surges)
+            if (frame == f)
+                EXPECT_GT(vesk::length(v), 0.3f) << frame;
+    }
+    EXPECT_NEAR(scene->getAdvance(), 800 + 1200 + 2400 - 300 + 1400, 1.0f);
+    EXPECT_NEAR(scene->getTravel().y, 0.0f, 0.01f);
+    step(2);
+    EXPECT_EQ(stage_->getSceneIndex(), 2);
+    EXPECT_EQ(countOf<stage2::Scroller>(), 0);
+}
+
 // ---- the stage's table ------------------------------------------------------------------
 
 class Flags : public IClearFlag {

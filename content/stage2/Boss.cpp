@@ -31,12 +31,12 @@ void forget(T*& part)
 }
 
 // Where wave 1's fighters come in, upper and lower, and how fast they fly their path.
-const vesk::vector4 fighterEntry(450.0f, 140.0f, 0.0f, 1.0f);
+const vesk::vector4 fighterEntry(450.0f, 75.0f, 0.0f, 1.0f);
 constexpr float fighterSpeed = 3.0f;
 // Wave 2: the bursts from the right edge, and the bent ones from the core in fans of three.
 constexpr float edgeBurstSpeed = 9.0f;
 constexpr float fanBurstSpeed = 2.5f;
-constexpr float fanSpread = 25.0f;
+constexpr float fanSpread = 40.0f;
 const int fanFrames[] = {60, 180, 330, 480, 630, 780};
 // Phase 3: mines leave from in front of the ring, at the ship, turned up to this much aside.
 constexpr float mineSpread = 35.0f;
@@ -167,6 +167,8 @@ void Boss::fighterPair()
         f->setPosition(vesk::vector4(fighterEntry.x, lower ? -fighterEntry.y : fighterEntry.y, 0.0f, 1.0f));
         f->setDirection(vesk::vector4(-1.0f, 0.0f, 0.0f, 0.0f));
         f->setControler(new Fighter_Turn(fighterSpeed, false, lower));
+        // They fly in past the ring; the boss's own do not break on it.
+        f->setGroup(group_);
     }
 }
 
@@ -220,11 +222,14 @@ void Boss::phase1()
 
 void Boss::phase2()
 {
-    // Up in an arc and down to the new place, the ring spinning up meanwhile.
+    // Back to the right and forward again to the new place, with a dip and a rise on the way
+    // (kept clear of the blocks), the ring spinning up meanwhile.
     const int t = getPhaseFrame();
     const float e = easeIn(static_cast<float>(t) / phase2Frames);
-    const float lift = 130.0f * static_cast<float>(std::sin(180.0 * degree * static_cast<double>(e)));
-    moveBody(swingFrom_ + (swingTo - swingFrom_) * e + vesk::vector4(0.0f, lift, 0.0f, 0.0f));
+    const double arc = 180.0 * degree * static_cast<double>(e);
+    const float back = 90.0f * static_cast<float>(std::sin(arc));
+    const float dip = 25.0f * static_cast<float>(std::sin(2.0 * arc));
+    moveBody(swingFrom_ + (swingTo - swingFrom_) * e + vesk::vector4(back, -dip, 0.0f, 0.0f));
     if (ringLayer_)
         ringLayer_->setRotateSpeed(ringLayer_->getRotateSpeed() + (-2.0f - ringLayer_->getRotateSpeed()) * 0.02f);
     if (t >= phase2Frames) {
@@ -238,7 +243,7 @@ void Boss::phase3()
 {
     const int t = getPhaseFrame();
     // A slow bob, so the mines leave from different heights.
-    const float bob = 60.0f * static_cast<float>(std::sin(0.5 * degree * static_cast<double>(t)));
+    const float bob = 25.0f * static_cast<float>(std::sin(0.5 * degree * static_cast<double>(t)));
     moveBody(swingTo + vesk::vector4(0.0f, bob, 0.0f, 0.0f));
     const vesk::vector4 from = corePosition() + mineExit;
     if (t % 180 == 120) {

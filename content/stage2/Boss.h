@@ -49,7 +49,7 @@ public:
     // Where the body glides from, rests and swings to.
     static constexpr vesk::vector4 entrance{700.0f, 0.0f, 0.0f, 1.0f};
     static constexpr vesk::vector4 home{210.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr vesk::vector4 swingTo{180.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr vesk::vector4 swingTo{160.0f, 0.0f, 0.0f, 1.0f};
 
     // The scene builds it with the stage's limit; a shorter one lets a test reach the clock's end.
     explicit Boss(int limit = timeLimit);

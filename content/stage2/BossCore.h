@@ -61,6 +61,8 @@ public:
     // Everything goes on to the core.
     void onDamage(DamageMessage* message) override;
     void onUpdate(UpdateMessage* message) override;
+    // With a dim amber glow of its own, so the armour reads apart from the corridor.
+    void draw() override;
 
 private:
     Core* core_;

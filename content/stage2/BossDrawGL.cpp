@@ -30,4 +30,13 @@ void Boss::Core::draw()
         glPopAttrib();
 }
 
+void Boss::CoreParts::draw()
+{
+    static const float amber[4] = {0.3f, 0.16f, 0.02f, 1.0f};
+    setEmission(amber);
+    Base::draw();
+    static const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    setEmission(none);
+}
+
 } // namespace trenzel::stage2

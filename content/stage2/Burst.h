@@ -57,7 +57,7 @@ private:
 class Burst2 : public Burst {
 public:
     // Degrees a frame it may turn towards the ship, for its first turnFrames.
-    static constexpr float turnRate = 1.0f;
+    static constexpr float turnRate = 0.5f;
     static constexpr int turnFrames = 80;
 
     Burst2(const vesk::vector4& p, const vesk::vector4& direction, float speed);

@@ -301,13 +301,16 @@ TEST_F(Stage2BossTest, ASecondBurstKeepsItsSpeedAndBendsTowardsTheShip)
     start();
     ship()->place(vesk::vector4(-200, 200, 0, 1));
     auto* burst = new stage2::Burst2(vesk::vector4(0, 0, 0, 1), vesk::vector4(-1, 0, 0, 0), 2.5f);
+    auto heading = [&] {
+        return static_cast<float>(std::atan2(-burst->getDirection().y, -burst->getDirection().x) * 180.0 /
+                                  3.14159265358979323846);
+    };
     step(40);
     EXPECT_NEAR(vesk::length(burst->getVelocity()), 2.5f, 1e-4f);
-    // Turned at most a degree a frame, towards the ship above.
-    const float degrees = static_cast<float>(std::atan2(-burst->getDirection().y, -burst->getDirection().x) * 180.0 /
-                                             3.14159265358979323846);
-    EXPECT_LT(degrees, -30.0f);
-    EXPECT_GT(degrees, -40.5f);
+    // Turned at its rate towards the ship above (45° off at the start), and no more once old.
+    EXPECT_NEAR(heading(), -40 * stage2::Burst2::turnRate, 0.3f);
+    step(80);
+    EXPECT_NEAR(heading(), -stage2::Burst2::turnFrames * stage2::Burst2::turnRate, 0.3f);
 }
 
 TEST_F(Stage2BossTest, ABoundBurstMineBouncesInsideTheFieldAndLeavesABurst)
@@ -337,22 +340,25 @@ TEST_F(Stage2BossTest, EachTurningFighterThrowsOneBurstAndTurnsBackToTheRight)
 {
     start();
     auto* f = new Fighter;
-    f->setPosition(vesk::vector4(450, 140, 0, 1));
+    f->setPosition(vesk::vector4(450, 75, 0, 1));
     f->setDirection(vesk::vector4(-1, 0, 0, 0));
-    auto* turn = new stage2::Fighter_Turn(3.0f, false, false);
-    f->setControler(turn);
+    f->setControler(new stage2::Fighter_Turn(3.0f, false, false));
     float leftmost = 1000;
+    float lowest = 1000;
     int bursts = 0;
     const unsigned id = f->getId();
     for (int i = 0; i < 1000 && game_->findObject(id) && !f->isKilled(); ++i) {
         step();
         bursts = std::max(bursts, countOf<stage2::Burst>());
-        if (!f->isKilled())
+        if (!f->isKilled()) {
             leftmost = std::min(leftmost, f->getPosition().x);
+            lowest = std::min(lowest, f->getPosition().y);
+        }
     }
     EXPECT_EQ(bursts, 1);
-    EXPECT_LT(leftmost, -200.0f);
-    EXPECT_GT(leftmost, -260.0f);
+    // The turn stands 650 in from where it came, 45 towards the middle.
+    EXPECT_NEAR(leftmost, -200.0f, 3.0f);
+    EXPECT_NEAR(lowest, 30.0f, 3.0f);
 }
 
 TEST_F(Stage2BossTest, Wave2SendsBurstsAndFansAndPhase3SendsMines)

@@ -4,7 +4,7 @@
 //
 //   trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD] [--verify]
 //                    [--verify-threads T] [--steps N] [--every K] [--threads T]
-//                    [--seed S] [--stage S] [--scene N] [--rocks] [--population P] [--times]
+//                    [--seed S] [--stage S] [--mode M] [--scene N] [--rocks] [--population P] [--times]
 //                    [--bot] [--host N | --join PORT|@FILE] [--port P] [--port-file FILE] [--delay D]
 //                    [--name NAME] [--pace] [--random-input SEED] [--trace-words] [--wait SECS]
 //                    [--end-at S] [--no-state-lines] [--diverge-at F]
@@ -88,6 +88,7 @@ struct Options {
     bool traceWords = false;
     // -1: the settings'.
     long stage = -1;
+    long mode = -1;
     long scene = 1;
     bool rocks = false;
     bool bot = false;
@@ -98,8 +99,8 @@ void usage(std::FILE* out)
 {
     std::fputs("usage: trenzel_headless [--input FILE | --replay RECORD] [--live] [--record RECORD]\n"
                "                        [--verify] [--verify-threads T] [--steps N] [--every K]\n"
-               "                        [--threads T] [--seed S] [--stage S] [--scene N] [--rocks]\n"
-               "                        [--population P] [--times] [--bot]\n"
+               "                        [--threads T] [--seed S] [--stage S] [--mode M] [--scene N]\n"
+               "                        [--rocks] [--population P] [--times] [--bot]\n"
                "                        [--host N | --join PORT|@FILE] ...\n"
                "  --input FILE        settings and input words (see tools/headless/InputFile.h);\n"
                "                      without one: seed 1, one player, neutral input\n"
@@ -116,6 +117,7 @@ void usage(std::FILE* out)
                "  --threads T         the \"thread\" setting, 1 to 8 (default 1: no collision thread)\n"
                "  --seed S            the game's seed, instead of the file's\n"
                "  --stage S           the stage, instead of the file's: 0 all from stage 1, 1-5 one\n"
+               "  --mode M            the difficulty, instead of the file's: 0 \"light\" to 4 \"future\"\n"
                "  --scene N           the first stage starts at its scene N (default 1)\n"
                "  --rocks             a field of rocks instead of the stages (collision stress)\n"
                "  --bot               play live, the first participant flown by a scripted pilot\n"
@@ -237,6 +239,8 @@ int parse(int argc, char** argv, Options& o)
             ok = number(v, 1, 100000000L, o.divergeAt);
         } else if (a == "--stage") {
             ok = number(v, 0, 5, o.stage);
+        } else if (a == "--mode") {
+            ok = number(v, 0, 4, o.mode);
         } else if (a == "--scene") {
             ok = number(v, 1, 100, o.scene);
         } else if (a == "--seed") {
@@ -256,8 +260,8 @@ int parse(int argc, char** argv, Options& o)
                         : o.net.enabled() && (!o.replay.empty() || o.live || o.bot) ? "a network game plays no record"
                         : o.bot && !o.replay.empty()                         ? "the pilot plays no record"
                         : o.net.enabled() && o.verify                     ? "a network game cannot be played twice"
-                        : !o.replay.empty() && !o.live && o.record.empty() && o.stage >= 0
-                            ? "a record's replay plays the record's stage"
+                        : !o.replay.empty() && !o.live && o.record.empty() && (o.stage >= 0 || o.mode >= 0)
+                            ? "a record's replay plays the record's stage and mode"
                                                                           : nullptr;
     if (clash) {
         std::fprintf(stderr, "trenzel_headless: %s\n", clash);
@@ -374,6 +378,8 @@ Plan makePlan(const Options& o)
         }
         if (o.stage >= 0)
             plan.words.settings.stage = static_cast<std::int32_t>(o.stage);
+        if (o.mode >= 0)
+            plan.words.settings.mode = static_cast<std::int32_t>(o.mode);
         plan.play = o.net.enabled()                           ? Plan::network
                     : o.live || o.bot || !o.record.empty() ? Plan::live
                                                             : Plan::replayWords;

@@ -1,7 +1,8 @@
-// The whole of stage 1 on "normal" and "future" with one and with eight threads: the three scenes, the boss
-// (whose clock runs out, since the ship waits off the field and nothing shoots), its death
-// sequence and the end scene, until the stage is over (about 21,600 steps). Steps per second
-// over the whole run (counter steps_per_second); the steps of the run (counter steps).
+// Each stage alone, side by side, on "normal" and "future" with one and with eight threads: its
+// scenes, the boss (whose clock runs out, since the ship waits off the field and nothing shoots),
+// its death sequence and the end scene, until the stage is over (stage 1: about 21,600 steps).
+// Steps per second over the whole run (counter steps_per_second) and as a multiple of real time
+// (counter times_real_time); the steps of the run (counter steps).
 
 #include <benchmark/benchmark.h>
 
@@ -31,26 +32,26 @@ unsigned stageId(Game& game)
     return 0;
 }
 
-class Stage1Hooks : public StageHooks {
+class StageBenchHooks : public StageHooks {
 public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
 };
 
-void BM_Stage1(benchmark::State& state)
+void BM_Stage(benchmark::State& state)
 {
     vesk::Ref<MessageServer> server(new MessageServer);
     Services::setMessageServer(server.get());
     Config config("no-config");
-    config.setThread(static_cast<int>(state.range(1)));
+    config.setThread(static_cast<int>(state.range(2)));
     Services::setConfig(&config);
-    Stage1Hooks hooks;
+    StageBenchHooks hooks;
     long steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Services::setInputClient(std::make_shared<Participants>(1));
         GameSettings settings;
-        settings.mode = static_cast<int>(state.range(0));
-        settings.stage = 1;
+        settings.stage = static_cast<int>(state.range(0));
+        settings.mode = static_cast<int>(state.range(1));
         settings.seed = 1;
         auto game = std::make_unique<Game>(settings, &hooks);
         static_cast<ChargeShip*>(game->getPlayer(0))->place(vesk::vector4(-1000, -1400, 0, 1));
@@ -69,10 +70,11 @@ void BM_Stage1(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["times_real_time"] = benchmark::Counter(static_cast<double>(steps) / 60.0, benchmark::Counter::kIsRate);
     Services::clear();
 }
 
-// Arguments: the mode, 1 "normal" or 4 "future", and the "thread" setting.
-BENCHMARK(BM_Stage1)->ArgNames({"mode", "threads"})->ArgsProduct({{1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Arguments: the stage, the mode (1 "normal" or 4 "future") and the "thread" setting.
+BENCHMARK(BM_Stage)->ArgNames({"stage", "mode", "threads"})->ArgsProduct({{1, 2}, {1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

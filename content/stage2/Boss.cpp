@@ -5,11 +5,13 @@
 
 #include "content/EnemyOperations.h"
 #include "content/Fighter.h"
+#include "content/HeavyFighter.h"
 #include "content/Mine.h"
 #include "content/stage2/BossCore.h"
 #include "content/stage2/BoundBurstMine.h"
 #include "content/stage2/Burst.h"
 #include "content/stage2/Fighter_Turn.h"
+#include "content/stage2/HeavyFighter_Run.h"
 #include "content/stage2/LGround.h"
 #include "player/WeaponRules.h"
 #include "world/IGame.h"
@@ -30,9 +32,12 @@ void forget(T*& part)
         part = nullptr;
 }
 
-// Where wave 1's fighters come in, upper and lower, and how fast they fly their path.
-const vesk::vector4 fighterEntry(450.0f, 75.0f, 0.0f, 1.0f);
+// Wave 1's fighters come in two at a time, one behind the other, in the lane the last heavy
+// fighter left free, and turn out towards its blocks; the heavy fighters' lanes take turns.
+const vesk::vector4 fighterEntry(450.0f, 35.0f, 0.0f, 1.0f);
+constexpr float fighterSpacing = 60.0f;
 constexpr float fighterSpeed = 3.0f;
+constexpr float heavyLane = 62.0f;
 // Wave 2: the bursts from the right edge, and the bent ones from the core in fans of three.
 constexpr float edgeBurstSpeed = 9.0f;
 constexpr float fanBurstSpeed = 2.5f;
@@ -161,18 +166,28 @@ void Boss::entry()
 
 void Boss::fighterPair()
 {
-    for (int side = 0; side < 2; ++side) {
-        const bool lower = side == 1;
+    // The last heavy fighter took the upper lane when the count is odd.
+    const bool upper = heavyCount_ % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
         auto* f = new Fighter;
-        f->setPosition(vesk::vector4(fighterEntry.x, lower ? -fighterEntry.y : fighterEntry.y, 0.0f, 1.0f));
+        const float x = fighterEntry.x + fighterSpacing * static_cast<float>(k);
+        f->setPosition(vesk::vector4(x, upper ? fighterEntry.y : -fighterEntry.y, 0.0f, 1.0f));
         f->setDirection(vesk::vector4(-1.0f, 0.0f, 0.0f, 0.0f));
-        f->setControler(new Fighter_Turn(fighterSpeed, false, lower));
+        f->setControler(new Fighter_Turn(fighterSpeed, false, upper));
         // They fly in past the ring; the boss's own do not break on it.
         f->setGroup(group_);
     }
 }
 
-void Boss::heavyFighter() { ++heavyCount_; }
+void Boss::heavyFighter()
+{
+    // The lanes take turns, so one of them is always free.
+    const float lane = heavyCount_++ % 2 == 0 ? heavyLane : -heavyLane;
+    auto* f = new HeavyFighter;
+    // It comes out from behind the boss; the boss's own do not break on it.
+    f->setGroup(group_);
+    f->setControler(new HeavyFighter_Run(lane));
+}
 
 void Boss::burstAtShip(const vesk::vector4& from, float speed, bool second)
 {

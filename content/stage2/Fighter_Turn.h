@@ -1,7 +1,7 @@
 #pragma once
-// Stage 2's boss-wave fighter path: in from the right along the corridor, a tight U-turn of 45
-// towards its middle short of the left edge, and back out to the right: a pair flown mirrored
-// from ±75 stays clear of the corridor's blocks and of each other. Halfway down the first straight
+// Stage 2's boss-wave fighter path: in from the right along the corridor, a tight U-turn of 40
+// (towards −y; mirrored, +y) short of the left edge, and back out to the right. Flown from ±35
+// outwards, it keeps to one lane of the corridor, clear of its blocks. Halfway down the first straight
 // the fighter throws one burst at the nearest ship.
 
 #include "content/FighterPath.h"

@@ -1,5 +1,6 @@
 // TRENZEL_TEST_DISPLAY: stage 2's boss drawn under a real GL context with the game's own media:
-// the corridor arriving while the boss glides in, the waves of phase 1, the swing of phase 2,
+// the corridor arriving while the boss glides in, the waves of phase 1 (fighters, a heavy fighter
+// in its lane, bursts), the swing of phase 2,
 // the mines of phase 3 and the death. Writes stage2boss-*.png to render-shots/ in the build
 // folder for review.
 
@@ -81,7 +82,13 @@ TEST_F(Stage2BossRenderTest, TheCorridorAndTheBossDrawThroughThePhases)
     EXPECT_GT(blue(520, 210, 590, 270), 300);
     SDL_GL_SwapBuffers();
 
-    step(Boss::wave1End - 110 + 100);
+    step(140);
+    shot("heavy");
+    // The heavy fighter waits in the upper lane, left of the boss.
+    EXPECT_GT(lit(300, 120, 460, 230), 2000);
+    SDL_GL_SwapBuffers();
+
+    step(Boss::wave1End - 250 + 100);
     shot("wave2");
     SDL_GL_SwapBuffers();
 

@@ -10,6 +10,7 @@
 
 #include "content/Fighter.h"
 #include "content/Fraction.h"
+#include "content/HeavyFighter.h"
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
 #include "content/MineBurst.h"
@@ -18,6 +19,7 @@
 #include "content/stage2/BoundBurstMine.h"
 #include "content/stage2/Burst.h"
 #include "content/stage2/Fighter_Turn.h"
+#include "content/stage2/HeavyFighter_Run.h"
 #include "content/stage2/LGround.h"
 #include "content/tests/ContentFixture.h"
 
@@ -340,7 +342,7 @@ TEST_F(Stage2BossTest, EachTurningFighterThrowsOneBurstAndTurnsBackToTheRight)
 {
     start();
     auto* f = new Fighter;
-    f->setPosition(vesk::vector4(450, 75, 0, 1));
+    f->setPosition(vesk::vector4(450, -35, 0, 1));
     f->setDirection(vesk::vector4(-1, 0, 0, 0));
     f->setControler(new stage2::Fighter_Turn(3.0f, false, false));
     float leftmost = 1000;
@@ -356,9 +358,9 @@ TEST_F(Stage2BossTest, EachTurningFighterThrowsOneBurstAndTurnsBackToTheRight)
         }
     }
     EXPECT_EQ(bursts, 1);
-    // The turn stands 650 in from where it came, 45 towards the middle.
+    // The turn stands 650 in from where it came, 40 further out.
     EXPECT_NEAR(leftmost, -200.0f, 3.0f);
-    EXPECT_NEAR(lowest, 30.0f, 3.0f);
+    EXPECT_NEAR(lowest, -75.0f, 3.0f);
 }
 
 TEST_F(Stage2BossTest, Wave2SendsBurstsAndFansAndPhase3SendsMines)
@@ -370,9 +372,17 @@ TEST_F(Stage2BossTest, Wave2SendsBurstsAndFansAndPhase3SendsMines)
     ASSERT_EQ(boss_->getWave(), 2);
     step(60);
     EXPECT_EQ(countOf<stage2::Burst2>(), 3);
-    step(30);
-    // The first edge burst, at frame 90 of the wave.
-    EXPECT_EQ(countOf<stage2::Burst>() - countOf<stage2::Burst2>(), 1);
+    // The first burst from the right edge, at frame 90 of the wave.
+    auto fromEdge = [&] {
+        int n = 0;
+        for (stage2::Burst* b : allOf<stage2::Burst>(*game_))
+            n += !dynamic_cast<stage2::Burst2*>(b) && b->getPosition().x > 380.0f ? 1 : 0;
+        return n;
+    };
+    step(29);
+    EXPECT_EQ(fromEdge(), 0);
+    step();
+    EXPECT_EQ(fromEdge(), 1);
     core().setLife(0.3f * boss_->getMaxLife());
     step(1 + Boss::phase2Frames);
     ASSERT_EQ(boss_->getPhaseNumber(), 3);
@@ -420,6 +430,72 @@ TEST_F(Stage2BossTest, DeathClearsTheEnemiesKeepsTheRingAndCorridorAndBreaksTheC
     step();
     EXPECT_GT(countOf<Fraction>(), 20);
     EXPECT_EQ(countOf<Boss::CoreParts>(), 0);
+}
+
+struct RunCase {
+    const char* name;
+    bool withSides;
+    int bursts;
+};
+
+class HeavyRun : public Stage2BossTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(HeavyRun, AHeavyFighterComesOutInItsLaneThrowsBurstsFromItsSidesAndRunsOff)
+{
+    start();
+    ship()->place(vesk::vector4(-200, -60, 0, 1));
+    auto* f = new HeavyFighter;
+    auto* run = new stage2::HeavyFighter_Run(60.0f);
+    f->setControler(run);
+    const unsigned id = f->getId();
+    EXPECT_FLOAT_EQ(f->getPosition().z, stage2::HeavyFighter_Run::enterDepth);
+    if (!GetParam().withSides)
+        for (int i = 0; i < 2; ++i)
+            send().sendDestroy(nullptr, f->getSide(i), DestroyMessage::QUIET);
+    step(stage2::HeavyFighter_Run::enterFrames);
+    const vesk::vector4 p = f->getPosition();
+    EXPECT_NEAR(p.x, stage2::HeavyFighter_Run::waitX, 0.5f);
+    EXPECT_FLOAT_EQ(p.y, 60.0f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+    step(stage2::HeavyFighter_Run::waitFrames);
+    EXPECT_EQ(run->getBursts(), GetParam().bursts);
+    EXPECT_EQ(countOf<stage2::Burst>(), GetParam().bursts);
+    // Then it runs its lane off the field to the left, never leaving it.
+    int frames = 0;
+    while (game_->findObject(id) && !f->isKilled() && frames < 400) {
+        step();
+        ++frames;
+        if (!f->isKilled())
+            EXPECT_FLOAT_EQ(f->getPosition().y, 60.0f);
+    }
+    EXPECT_LT(frames, 200);
+    EXPECT_FALSE(f->isDestroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeavyRun,
+                         testing::Values(RunCase{"bothSides", true, 4}, RunCase{"noSides", false, 0}),
+                         [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Stage2BossTest, Wave1SendsHeavyFightersInTurnsOfLaneAndFighterPairs)
+{
+    begin();
+    toPhase1();
+    step(60);
+    std::vector<HeavyFighter*> heavy = allOf<HeavyFighter>(*game_);
+    ASSERT_EQ(heavy.size(), 1u);
+    EXPECT_EQ(heavy[0]->getGroup(), boss_->getGroup());
+    step(30);
+    // Two fighters in the lower lane, which the heavy fighter left free.
+    const std::vector<Fighter*> fighters = allOf<Fighter>(*game_);
+    ASSERT_EQ(fighters.size(), 2u);
+    for (Fighter* f : fighters)
+        EXPECT_LT(f->getPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(heavy[0]->getPosition().y, 62.0f);
+    step(270);
+    heavy = allOf<HeavyFighter>(*game_);
+    ASSERT_FALSE(heavy.empty());
+    // The second one takes the other lane.
+    EXPECT_FLOAT_EQ(heavy.back()->getPosition().y, -62.0f);
 }
 
 } // namespace

@@ -498,6 +498,37 @@ TEST_F(Stage2BossTest, Wave1SendsHeavyFightersInTurnsOfLaneAndFighterPairs)
     EXPECT_FLOAT_EQ(heavy.back()->getPosition().y, -62.0f);
 }
 
+TEST_F(Stage2BossTest, AWholeFightRunsThroughEveryPhaseAndLeavesNothingOfTheBoss)
+{
+    begin();
+    ship()->place(vesk::vector4(-200, 0, 0, 1));
+    const std::vector<unsigned> bossIds = {boss_->getBodyLayer()->getId(), boss_->getRingLayer()->getId(),
+                                           boss_->getCoreLayer()->getId(), core().getId(),
+                                           boss_->getParts()[0]->getId()};
+    int phases[5] = {0, 0, 0, 0, 0};
+    int frames = 0;
+    while (!boss_->isKilled() && frames < 6000) {
+        // A steady stream of shots at the ring from frame 480 on.
+        if (frames >= 480 && frames % 2 == 0)
+            send().sendDamage(ship(), boss_->getParts()[frames % Boss::partCount], 3.0f, nullptr);
+        step();
+        ++frames;
+        if (!boss_->isKilled())
+            ++phases[boss_->getPhaseNumber()];
+    }
+    ASSERT_TRUE(boss_->isKilled());
+    EXPECT_EQ(phases[0], 479);
+    EXPECT_GT(phases[1], 300);
+    EXPECT_EQ(phases[2], Boss::phase2Frames);
+    EXPECT_GT(phases[3], 300);
+    EXPECT_EQ(phases[4], Boss::deathEnd);
+    // The clock ran in phases 1 and 3 only.
+    EXPECT_EQ(game_->getBossTime(), (Boss::timeLimit - (phases[1] + phases[3] + 1) + 59) / 60);
+    step(2);
+    for (unsigned id : bossIds)
+        EXPECT_EQ(game_->findObject(id), nullptr) << id;
+}
+
 } // namespace
 
 } // namespace trenzel::test

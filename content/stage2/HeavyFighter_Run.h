@@ -2,7 +2,8 @@
 // Stage 2's heavy fighter of the boss's corridor: it comes out from behind the boss in one lane
 // of the corridor (upper or lower), settles in front of it, throws a burst at the nearest ship
 // from each side part that is left, twice, and then runs the corridor's lane to the left,
-// faster and faster, and is gone. The other lane stays free for the ships.
+// faster and faster, and is gone. The other lane stays free for the ships. Its outer arm grinds
+// along the corridor's blocks and may wear off into debris on the way.
 
 #include "content/HeavyFighter.h"
 

@@ -107,8 +107,9 @@ TEST_P(HitRules, DebrisAndBlocksHitTwiceAsHardThroughTheRingAndNotWhileInvincibl
     }
     step(4);
     EXPECT_FLOAT_EQ(before - core().getLife(), c.coreLoss);
-    if (c.onPart)
+    if (c.onPart) {
         EXPECT_FLOAT_EQ(boss_->getParts()[3]->getLife(), Boss::CoreParts::life);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,8 +205,9 @@ TEST_F(Stage2BossTest, TheScrollSpeedsUpTo3AndASectionIsLaidEach180OfTravel)
     for (int i = 0; i < 600; ++i) {
         step();
         travel -= getScrollVelocity().x;
-        if (i == 0)
+        if (i == 0) {
             EXPECT_FLOAT_EQ(getScrollVelocity().z, 0.0f);
+        }
     }
     EXPECT_FLOAT_EQ(getScrollVelocity().x, Boss::topScroll);
     // From −500 the first section is laid at once; then one each 180 units.
@@ -465,8 +467,9 @@ TEST_P(HeavyRun, AHeavyFighterComesOutInItsLaneThrowsBurstsFromItsSidesAndRunsOf
     while (game_->findObject(id) && !f->isKilled() && frames < 400) {
         step();
         ++frames;
-        if (!f->isKilled())
+        if (!f->isKilled()) {
             EXPECT_FLOAT_EQ(f->getPosition().y, 60.0f);
+        }
     }
     EXPECT_LT(frames, 200);
     EXPECT_FALSE(f->isDestroyed());

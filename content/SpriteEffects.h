@@ -133,6 +133,8 @@ public:
     SheetSprite(const vesk::vector4& p, float scale, float size, int columns, int rows, int lastFrame);
     int getFrameCount() const { return count_; }
     const vesk::vector4& getVelocity() const { return velocity_; }
+    // A sheet thrown off by something moving (a launch's puff).
+    void setVelocity(const vesk::vector4& v) { velocity_ = vesk::vector4(v.x, v.y, v.z, 0.0f); }
     void onUpdate(UpdateMessage* message) override;
 
 private:

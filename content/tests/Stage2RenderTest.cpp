@@ -144,10 +144,12 @@ TEST_F(Stage2RenderTest, LitGroundIsPlainWithoutShadersAndGlowsWithThem)
     save("ground-glow");
     EXPECT_TRUE(drawer.drewShaderPath());
     EXPECT_EQ(drawer.getShaderFrames(), 30);
-    // The patterns light up in green on the floor and on the ceiling slab.
+    // The patterns light up in green on the floor and on the ceiling slab. They are walks of the
+    // line generator, new each run: over a dozen runs the floor gained 145,000 to 245,000 and
+    // the ceiling 12,000 to 32,000 of this measure.
     const Light glowing = light(0, 300, 640, 480);
-    EXPECT_GT(glowing.green, plain.green + 20000);
-    EXPECT_GT(light(330, 45, 530, 75).green, plainCeiling.green + 20000);
+    EXPECT_GT(glowing.green, plain.green + 40000);
+    EXPECT_GT(light(330, 45, 530, 75).green, plainCeiling.green + 3000);
     SDL_GL_SwapBuffers();
 
     config_->setSimpleBg(true);

@@ -11,6 +11,7 @@
 
 #include "content/Fraction.h"
 #include "content/Turtle.h"
+#include "content/stage2/FallGround.h"
 #include "content/tests/ContentFixture.h"
 #include "player/Blaster.h"
 #include "world/IGame.h"
@@ -215,6 +216,21 @@ TEST_F(TurtleTest, FortsAimAtTheShipHoldTheLineWhileGlowingAndFireOneBlasterAlon
     const vesk::vector4 q = fort->getPosition();
     expectNear(fort->getAim(), vesk::normalise(vesk::vector4(-200 - q.x, 150 - q.y, 0, 0)), 1e-5f);
     EXPECT_EQ(fort->getCountdown(), ArmorShip::Fort::period[1] - 1);
+}
+
+TEST_F(TurtleTest, BuildingATurtleOrFallingTerrainTakesNoGameDraws)
+{
+    // Lockstep machines stay in step whatever the scenes build of these.
+    start(1, 1, 1, 33);
+    const float expected = game_->random();
+    game_.reset();
+    start(1, 1, 1, 33);
+    turtleAt(vesk::vector4(0, 0, 0, 1), new Turtle_Sliding(true));
+    turtleAt(vesk::vector4(0, 0, 0, 1), new Turtle_Wait(100, true));
+    new stage2::FallGround;
+    new stage2::MiniFallGround;
+    new stage2::MiniFallBlock;
+    EXPECT_EQ(game_->random(), expected);
 }
 
 TEST_F(TurtleTest, FortsOutsideTheFieldHoldTheirFireAndTheShipLeavesPastItsBound)

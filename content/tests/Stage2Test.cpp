@@ -505,12 +505,21 @@ TEST_F(Stage2TableTest, StageTwoStandsStillThenRunsItsScenesAndTheBossClearsTheF
     ASSERT_NE(boss, nullptr);
     while (!boss->getBoss())
         step();
+    EXPECT_TRUE(game_->isScoreLocked());
+    GameObject* function = boss->getBoss();
+    send().sendDestroy(nullptr, function, DestroyMessage::NORMAL);
+    step(5);
+    // Made during the boss's death, after the boss's own clear: the scene's clear takes it.
     auto* fighter = new Fighter;
     fighter->setPosition(vesk::vector4(100, 0, 0, 1));
     const unsigned id = fighter->getId();
-    step(5);
-    // The placeholder boss leaves at once: the scene clears the field and ends.
-    EXPECT_EQ(game_->findObject(id), nullptr);
+    for (int i = 0; i < 1000 && !function->isKilled(); ++i)
+        step();
+    ASSERT_TRUE(function->isKilled());
+    step();
+    GameObject* left = game_->findObject(id);
+    EXPECT_TRUE(!left || left->isKilled());
+    EXPECT_FALSE(game_->isScoreLocked());
     step(2);
     EXPECT_EQ(stage->getSceneIndex(), 4);
 }

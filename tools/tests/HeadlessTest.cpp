@@ -101,11 +101,11 @@ int eventFrame(const std::string& text, const std::string& what, std::size_t& fr
     return -1;
 }
 
-// An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes, stage
-// 2's result and, with no stage 3 yet, the ending.
+// An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes (the idle
+// ship loses the boss fight to its clock), stage 2's result and, with no stage 3 yet, the ending.
 TEST(Headless, AllStagesGoFromStageOneToStageTwoAndThenToTheEnding)
 {
-    const Result r = run("--stage 0 --scene 5 --steps 14000 --every 100000");
+    const Result r = run("--stage 0 --scene 5 --steps 24000 --every 100000");
     ASSERT_EQ(r.status, 0) << r.err;
     std::size_t at = 0;
     EXPECT_EQ(eventFrame(r.state, "stage 1", at), 0);

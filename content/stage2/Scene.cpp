@@ -9,6 +9,7 @@
 #include "content/Mine.h"
 #include "content/Shell.h"
 #include "content/Turtle.h"
+#include "content/stage2/Fighter_Turn.h"
 
 namespace trenzel::stage2 {
 
@@ -51,6 +52,15 @@ Fighter* Scene::spawnRushFighter(float x, float y, const vesk::vector4& directio
     f->setPosition(vesk::vector4(x, y, 0, 1));
     f->setDirection(direction);
     f->setControler(new Fighter_Rush(distance, followScroll));
+    return f;
+}
+
+Fighter* Scene::spawnTurnFighter(float x, float y, bool mirrorY, float speed)
+{
+    auto* f = new Fighter;
+    f->setPosition(vesk::vector4(x, y, 0, 1));
+    f->setDirection(fromRight);
+    f->setControler(new Fighter_Turn(speed, false, mirrorY));
     return f;
 }
 

@@ -36,6 +36,9 @@ public:
     // towards the nearest ship, then away.
     static Fighter* spawnRushFighter(float x, float y, const vesk::vector4& direction, float distance = 150,
                               bool followScroll = false);
+    // A fighter under stage2::Fighter_Turn: in from the right, a tight U-turn short of the left
+    // edge (downwards, or upwards when mirrored) and back, throwing one burst at the ship.
+    static Fighter* spawnTurnFighter(float x, float y, bool mirrorY, float speed = 3);
     // A heavy fighter under HeavyFighter_Missiles: it glides 400 along the direction, fires its
     // burst missiles, turns half round and leaves.
     static HeavyFighter* spawnHeavyFighter(float x, float y, const vesk::vector4& direction, bool followScroll = false);

@@ -277,6 +277,12 @@ void Scene2::script(int frame)
         }
     if (reached(5000))
         column(420, 0, 5, fromRight, 150);
+    // A foretaste of the boss's corridor: two lanes of turning fighters, each throwing a burst.
+    if (reached(5150))
+        for (int k = 0; k < 4; ++k) {
+            spawnTurnFighter(450.0f + 60.0f * static_cast<float>(k), 35, false);
+            spawnTurnFighter(450.0f + 60.0f * static_cast<float>(k), -35, true);
+        }
 
     if (frame == lastFrame)
         end();

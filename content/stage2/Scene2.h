@@ -16,7 +16,8 @@
 //      right, burst mines; then two gates fan fighters out while the world waits;
 //   6. still, with a lurch backwards and a sway: missile shells, burst and gravity mines,
 //      fighters and the heavy fighters' missile runs together;
-//   7. the last surge, a block rain, one wall of fighters, and a rest before the warning.
+//   7. the last surge, a block rain, one wall of fighters, two lanes of turning fighters as in
+//      the boss's corridor, and a rest before the warning.
 // Everything comes in readable groups with a pause after each; every group leaves a way out on
 // "normal". The script follows the scroll: what belongs to the terrain is placed when the
 // advance reaches a distance; the scroll's own timing and the still stretches' waves are frames.

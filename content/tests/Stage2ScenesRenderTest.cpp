@@ -1,7 +1,8 @@
 // TRENZEL_TEST_DISPLAY: stage 2's scenes drawn under a real GL context with the game's own media,
 // at their main moments: Scene1's block rain, fighters, heavy fighter and missile shells from the
 // left, and Scene2's slanting rain, fighter columns, the passage of slabs and its nests, gravity
-// wells, the turtle, the corridor of the fast surge, the gates, the heavy fliers and the last rain.
+// wells, the turtle, the corridor of the fast surge, the gates, the heavy fliers, the last rain and
+// the lanes of turning fighters.
 // Writes stage2-*.png to render-shots/ in the build folder for review.
 
 #include <sys/stat.h>
@@ -83,6 +84,7 @@ TEST_F(Stage2ScenesRenderTest, TheScenesAtTheirMainMoments)
         {2, 2800, "scene2-passage"},      {2, 3250, "scene2-nests"},        {2, 3900, "scene2-gravity"},
         {2, 4560, "scene2-turtle"},       {2, 5300, "scene2-corridor"},     {2, 6150, "scene2-gates"},
         {2, 7280, "scene2-heavy"},        {2, 8260, "scene2-together"},     {2, 9000, "scene2-last-rain"},
+        {2, 9330, "scene2-lanes"},
     };
     for (const Shot& s : shots) {
         while (stage->getSceneIndex() < s.scene || !stage->getScene() || stage->getScene()->getFrame() < s.frame) {

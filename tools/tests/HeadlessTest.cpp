@@ -121,6 +121,22 @@ TEST(Headless, AllStagesGoFromStageOneToStageTwoAndThenToTheEnding)
     EXPECT_EQ(r.state.find("stage 3"), std::string::npos) << r.state;
 }
 
+// Stage 2 is flyable on "normal": the scripted pilot plays it through, boss included, without
+// losing its ship, on more than one seed.
+TEST(Headless, ThePilotClearsStageTwoOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 2 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1, Scene2 and the boss's entry at least before the result.
+        EXPECT_GT(eventFrame(r.state, "result", at), 900 + 9720 + 200 + 480) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+    }
+}
+
 TEST(Headless, AnotherSeedGivesAnotherGame)
 {
     const Result a = run("--rocks --steps 100 --every 100 --population 50 --seed 1");

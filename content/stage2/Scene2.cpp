@@ -5,6 +5,8 @@
 #include "content/Mine.h"
 #include "content/stage2/FallGround.h"
 #include "content/stage2/Scroller.h"
+#include "world/IGame.h"
+#include "world/IMessageServer.h"
 #include "world/Layer.h"
 
 namespace trenzel::stage2 {
@@ -118,6 +120,8 @@ void Scene2::Action2::act(int)
     }
 }
 
+void Scene2::keep(Actor* actor) { actors_.push_back(actor->getId()); }
+
 void Scene2::scroll(float dx, float dy, int frames) { new Scroller(vesk::vector4(dx, dy, 0, 0), frames); }
 
 void Scene2::slantingPair(float x, float y, bool large)
@@ -190,9 +194,9 @@ void Scene2::script(int frame)
             slantingPair(450 + 100 * rx, 330, false);
         }
     if (reached(1550))
-        new Action1(700, 150, Action1::MINE, 4, 100);
+        keep(new Action1(700, 150, Action1::MINE, 4, 100));
     if (reached(1600))
-        new Action1(650, -150, Action1::MINE, 4, 100);
+        keep(new Action1(650, -150, Action1::MINE, 4, 100));
     if (frame == 3360)
         column(-420, 0, 3, fromLeft, 150);
 
@@ -237,9 +241,9 @@ void Scene2::script(int frame)
     }
     // Two gates, which stop at x ≈ 250 with the world.
     if (reached(3950))
-        new Action2(700, 130, 3, 4, 150);
+        keep(new Action2(700, 130, 3, 4, 150));
     if (reached(4000))
-        new Action2(650, -130, 3, 4, 150);
+        keep(new Action2(650, -130, 3, 4, 150));
 
     // 6. Still but for a lurch back and a sway: everything together, and the heavy fliers.
     if (frame == 6300) {
@@ -257,8 +261,8 @@ void Scene2::script(int frame)
         column(420, 0, 4, fromRight, 150);
     }
     if (frame == 7560) {
-        new Action1(300, 200, Action1::MINI, 3, 80);
-        new Action1(300, -200, Action1::MINI_BURST, 3, 80);
+        keep(new Action1(300, 200, Action1::MINI, 3, 80));
+        keep(new Action1(300, -200, Action1::MINI_BURST, 3, 80));
     }
     if (frame == 7920) {
         spawnHeavyFighter(600, -120, fromRight);
@@ -284,8 +288,13 @@ void Scene2::script(int frame)
             spawnTurnFighter(450.0f + 60.0f * static_cast<float>(k), -35, true);
         }
 
-    if (frame == lastFrame)
+    if (frame == lastFrame) {
+        // Whatever nest or gate is left does not open on the boss.
+        for (unsigned id : actors_)
+            if (GameObject* o = getGame().findObject(id); o && !o->isKilled())
+                getMessageServer()->sendKill(this, o);
         end();
+    }
 }
 
 } // namespace trenzel::stage2

@@ -22,6 +22,8 @@
 // "normal". The script follows the scroll: what belongs to the terrain is placed when the
 // advance reaches a distance; the scroll's own timing and the still stretches' waves are frames.
 
+#include <vector>
+
 #include "content/Actor.h"
 #include "content/HaveTravel.h"
 #include "content/stage2/Scene.h"
@@ -79,6 +81,8 @@ protected:
     void script(int frame) override;
 
 private:
+    // Remembers a nest or gate, to end it with the scene should it still be there.
+    void keep(Actor* actor);
     // The world moves on by dx (and dy) over n frames.
     void scroll(float dx, float dy, int frames);
     // Blocks on a frame of their own that travels with the world.
@@ -86,6 +90,8 @@ private:
     // Rush fighters: a column of n centred on y, 100 apart; a V of five with its tip at y.
     void column(float x, float y, int n, const vesk::vector4& direction, float distance);
     void vee(float x, float y, const vesk::vector4& direction, float distance);
+
+    std::vector<unsigned> actors_;
 };
 
 } // namespace trenzel::stage2

@@ -433,6 +433,8 @@ TEST_F(Stage2Test, Scene2MovesTheWorldInSurgesAndLeavesItStill)
     step(2);
     EXPECT_EQ(stage_->getSceneIndex(), 2);
     EXPECT_EQ(countOf<stage2::Scroller>(), 0);
+    // No nest or gate is left to open on the boss.
+    EXPECT_EQ(countOf<stage2::Scene2::Action1>() + countOf<stage2::Scene2::Action2>(), 0);
 }
 
 // ---- the stage's table ------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // Stage 2 in the windowed program, as a player sees it: a single-stage game of stage 2 started
 // as the start dialog starts it, drawn by the application with the stage's background, the HUD
-// and the post effects, at the main moments of both scenes. The ship is kept where a player
-// keeps and unhurt, so the game runs through. Pictures go to render-shots/live-stage2-*.png in
-// the build folder for review. TRENZEL_TEST_DISPLAY
+// and the post effects, at the main moments of both scenes and in the boss's corridor. The ship
+// is kept where a player keeps and unhurt, so the game runs through. Pictures go to
+// render-shots/live-stage2-*.png in the build folder for review. TRENZEL_TEST_DISPLAY
 
 #include <string>
 
@@ -52,7 +52,7 @@ TEST_F(WindowedStage2, TheStageAsAPlayerSeesIt)
     const Shot shots[] = {
         {1, 240, "scene1"}, {1, 720, "scene1-shells"}, {2, 1900, "scene2-fighters"}, {2, 3250, "scene2-nests"},
         {2, 3900, "scene2-gravity"}, {2, 4560, "scene2-turtle"}, {2, 5300, "scene2-corridor"},
-        {2, 7280, "scene2-heavy"},
+        {2, 7280, "scene2-heavy"}, {3, 1000, "boss"},
     };
     std::size_t next = 0;
     bool background = false;

@@ -21,8 +21,9 @@ constexpr float floorHeight = MiniFallGround::restHeight;
 constexpr float ceilingHeight = -MiniFallGround::restHeight;
 constexpr float stoneHeight = MiniFallBlock::restHeight;
 
-// The field seen at z = 0, a little inside the screen's edges.
-bool onScreen(const vesk::vector4& p) { return std::fabs(p.x) < 360.0f && std::fabs(p.y) < 270.0f; }
+// Within reach of the field: on the screen or just beyond its right edge (x ≈ ±384 at z = 0),
+// where a nest or gate comes to rest, so that what it releases comes in over the edge.
+bool inReach(const vesk::vector4& p) { return std::fabs(p.x) < 440.0f && std::fabs(p.y) < 270.0f; }
 // Carried off to the left by the world: gone for good.
 bool carriedOff(const vesk::vector4& p) { return p.x < -450.0f; }
 
@@ -69,7 +70,7 @@ void Scene2::Action1::act(int)
         end();
         return;
     }
-    if (!onScreen(p))
+    if (!inReach(p))
         return;
     if (wait_++ % period_ != 0)
         return;
@@ -107,7 +108,7 @@ void Scene2::Action2::act(int)
         end();
         return;
     }
-    if (!onScreen(p))
+    if (!inReach(p))
         return;
     if (wait_++ % period_ != 0)
         return;
@@ -179,8 +180,8 @@ void Scene2::script(int frame)
         column(420, 0, 2, fromRight, 150);
     }
 
-    // 3. A surge brings two nests, which open once the world stops (2000 on, at x ≈ 250), in a
-    // passage of slabs on the floor and under the ceiling.
+    // 3. A surge brings two nests, which come to rest just beyond the right edge when the world
+    // stops (advance 2000, x ≈ 420), in a passage of slabs on the floor and under the ceiling.
     for (float d : {1050.0f, 1250.0f, 1450.0f, 1650.0f, 1850.0f}) {
         if (reached(d)) {
             // Each comes in from its own edge: the middle stays open.
@@ -193,9 +194,9 @@ void Scene2::script(int frame)
             const float rx = signedRandom();
             slantingPair(450 + 100 * rx, 330, false);
         }
-    if (reached(1550))
+    if (reached(1720))
         keep(new Action1(700, 150, Action1::MINE, 4, 100));
-    if (reached(1600))
+    if (reached(1770))
         keep(new Action1(650, -150, Action1::MINE, 4, 100));
     if (frame == 3360)
         column(-420, 0, 3, fromLeft, 150);
@@ -239,10 +240,10 @@ void Scene2::script(int frame)
         spawnMine<MiniBurstMine>(800, 180, vesk::vector4(), layer);
         spawnMine<MiniBurstMine>(800, -180, vesk::vector4(), layer);
     }
-    // Two gates, which stop at x ≈ 250 with the world.
-    if (reached(3950))
+    // Two gates, which stop just beyond the right edge with the world (advance 4400, x ≈ 420).
+    if (reached(4120))
         keep(new Action2(700, 130, 3, 4, 150));
-    if (reached(4000))
+    if (reached(4170))
         keep(new Action2(650, -130, 3, 4, 150));
 
     // 6. Still but for a lurch back and a sway: everything together, and the heavy fliers.
@@ -261,8 +262,8 @@ void Scene2::script(int frame)
         column(420, 0, 4, fromRight, 150);
     }
     if (frame == 7560) {
-        keep(new Action1(300, 200, Action1::MINI, 3, 80));
-        keep(new Action1(300, -200, Action1::MINI_BURST, 3, 80));
+        keep(new Action1(420, 200, Action1::MINI, 3, 80));
+        keep(new Action1(420, -200, Action1::MINI_BURST, 3, 80));
     }
     if (frame == 7920) {
         spawnHeavyFighter(600, -120, fromRight);

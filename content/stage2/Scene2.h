@@ -38,8 +38,9 @@ class Scene2 : public HaveTravel<Scene> {
 public:
     static constexpr int lastFrame = 9720;
 
-    // A mine nest riding with the terrain: once it is on the screen it releases a mine of its
-    // kind every `period` frames, `count` in all; it ends when spent or carried off the screen.
+    // A mine nest riding with the terrain: once it is within reach of the field (on the screen or
+    // just beyond its right edge) it releases a mine of its kind every `period` frames, `count`
+    // in all; it ends when spent or carried off to the left.
     class Action1 : public ScrolledActor {
     public:
         enum Kind { MINE, MINI, GRAVITY, BURST, MINI_BURST };
@@ -57,7 +58,7 @@ public:
         int wait_ = 0;
     };
 
-    // A fighter gate riding with the terrain: once on the screen it fans `fan` rush fighters out
+    // A fighter gate riding with the terrain: once within reach it fans `fan` rush fighters out
     // towards the left every `period` frames, `volleys` times; ends when spent or carried off.
     class Action2 : public ScrolledActor {
     public:

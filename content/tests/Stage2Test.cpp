@@ -220,17 +220,17 @@ TEST_F(Stage2Test, ThresholdsOfTravelTriggerOnceWhenTheScrollReachesThem)
     setScrollVelocity(vesk::vector4(0, 0, 0, 0));
 }
 
-// A nest rides in with the world and opens only once it is on the screen, then releases its
-// mines at its period and ends when spent.
+// A nest rides in with the world and opens only once it is within reach (x below 440, just
+// beyond the right edge), then releases its mines at its period and ends when spent.
 TEST_F(Stage2Test, ANestRidesWithTheScrollAndOpensOnTheScreen)
 {
     start();
     setScrollVelocity(vesk::vector4(-2, 0, 0, 0));
-    auto* nest = new stage2::Scene2::Action1(500, 100, stage2::Scene2::Action1::GRAVITY, 3, 40);
+    auto* nest = new stage2::Scene2::Action1(560, 100, stage2::Scene2::Action1::GRAVITY, 3, 40);
     const unsigned id = nest->getId();
     step(40);
-    // Still off the screen (x ≥ 360): nothing yet.
-    EXPECT_NEAR(nest->getPosition().x, 420, 0.01f);
+    // Still out of reach: nothing yet.
+    EXPECT_NEAR(nest->getPosition().x, 480, 0.01f);
     EXPECT_EQ(countOf<GravityMine>(), 0);
     setScrollVelocity(vesk::vector4(-1, 0, 0, 0));
     std::vector<int> releases;
@@ -240,8 +240,8 @@ TEST_F(Stage2Test, ANestRidesWithTheScrollAndOpensOnTheScreen)
         if (countOf<GravityMine>() > before)
             releases.push_back(k);
     }
-    // On the screen from x = 359, the 61st frame; then every 40 frames.
-    EXPECT_EQ(releases, (std::vector<int>{61, 101, 141}));
+    // Within reach from x = 439, the 41st frame; then every 40 frames.
+    EXPECT_EQ(releases, (std::vector<int>{41, 81, 121}));
     EXPECT_EQ(game_->findObject(id), nullptr);
     setScrollVelocity(vesk::vector4(0, 0, 0, 0));
 }
@@ -250,7 +250,7 @@ TEST_F(Stage2Test, AGateFansItsFightersOutToTheLeftUntilItsVolleysAreSpent)
 {
     start();
     setScrollVelocity(vesk::vector4(-1, 0, 0, 0));
-    auto* gate = new stage2::Scene2::Action2(400, -100, 3, 2, 100);
+    auto* gate = new stage2::Scene2::Action2(480, -100, 3, 2, 100);
     const unsigned id = gate->getId();
     int frames = 0;
     while (countOf<Fighter>() == 0 && frames < 100) {

@@ -1,6 +1,7 @@
 #include "content/stage2/Scene2.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "content/Mine.h"
 #include "content/stage2/FallGround.h"
@@ -204,14 +205,14 @@ void Scene2::script(int frame)
     // 4. Still: gravity mines in a row from above while the blocks fall among them; stones drop
     // onto the floor; then a turtle glides in from the right and holds until the next surge
     // carries it off.
-    if (frame == 3840)
-        for (int i = 0; i < 5; ++i)
-            spawnFallPiece<MiniFallBlock>(-240.0f + 120.0f * static_cast<float>(i), 330, stoneHeight);
     if (frame == 3720) {
         spawnMine<GravityMine>(-220, 320, vesk::vector4(0, -2, 0, 0));
         spawnMine<GravityMine>(0, 340, vesk::vector4(0, -2, 0, 0));
         spawnMine<GravityMine>(220, 320, vesk::vector4(0, -2, 0, 0));
     }
+    if (frame == 3840)
+        for (int i = 0; i < 5; ++i)
+            spawnFallPiece<MiniFallBlock>(-240.0f + 120.0f * static_cast<float>(i), 330, stoneHeight);
     if (frame >= 3780 && frame < 4680 && frame % 75 == 0) {
         const float rx = signedRandom();
         spawnMediumBlock(250 * rx, 330);
@@ -222,7 +223,7 @@ void Scene2::script(int frame)
         spawnTurtle(650, 40, fromRight, 400, true);
 
     // 5. The fast surge: a corridor of long slabs, large blocks streaming past, rush trios from
-    // the right with it.
+    // the right with it, two burst mines.
     for (float d : {2300.0f, 2700.0f, 3100.0f, 3500.0f, 3900.0f}) {
         if (reached(d)) {
             spawnFallPiece<FallGround>(750, -330, FallGround::restHeight);
@@ -274,7 +275,7 @@ void Scene2::script(int frame)
         spawnMissileShell(500, -220, fromRight, 250);
     }
 
-    // 7. The last surge: the rain, one wall of fighters, then quiet.
+    // 7. The last surge: the rain, one wall of fighters, the lanes; then quiet until the end.
     for (float d : {4450.0f, 4650.0f, 4850.0f, 5050.0f, 5250.0f, 5450.0f})
         if (reached(d)) {
             const float rx = signedRandom();

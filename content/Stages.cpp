@@ -1,5 +1,6 @@
 #include "content/StageBase.h"
 #include "content/stage1/Stage.h"
+#include "content/stage2/Stage.h"
 
 namespace trenzel {
 
@@ -8,6 +9,8 @@ StageBase* createStageObject(int stage)
     switch (stage) {
     case 1:
         return new stage1::Stage;
+    case 2:
+        return new stage2::Stage;
     default:
         return nullptr;
     }

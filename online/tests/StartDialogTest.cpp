@@ -27,6 +27,7 @@
 #include "app/TitlePanel.h"
 #include "app/View.h"
 #include "app/tests/AppFixture.h"
+#include "content/stage2/Stage.h"
 #include "online/tests/StartDialogFixture.h"
 #include "config/ClearFlag.h"
 #include "config/Config.h"
@@ -290,6 +291,34 @@ TEST_F(StartDialogTest, LocalThenStartBeginsAGameWithTheChosenModeAndStage)
     EXPECT_EQ(getInputClient(), local);
     EXPECT_EQ(screens().game->getGame()->getSettings().mode, 0);
     EXPECT_EQ(screens().game->getGame()->getSettings().stage, 5);
+}
+
+// Stage 2 alone is offered once stage 2 is cleared in the mode (clearing stage 1 offers stage 1
+// alone), and the game it starts runs stage 2 itself.
+TEST_F(StartDialogTest, AClearedStageTwoIsOfferedAloneAndStartsStageTwo)
+{
+    start();
+    app_->getClearFlag().get(1) = 0b01; // normal: stage 1
+    app_->getClearFlag().get(2) = 0b11; // heavy: stages 1 and 2
+    StartDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->getStageButton(1), nullptr);
+    EXPECT_EQ(d->getStageButton(2), nullptr);
+    click(d->getModeButton(2));
+    ASSERT_NE(d->getStageButton(2), nullptr);
+    EXPECT_EQ(d->getStageButton(2)->getText(), L"stage 2");
+    click(d->getStageButton(2));
+    click(d->getStartButton());
+    ASSERT_TRUE(updateUntil([] { return screens().game != nullptr && screens().game->getGame() != nullptr; }));
+    update(2);
+    Game* game = screens().game->getGame();
+    EXPECT_EQ(game->getSettings().stage, 2);
+    EXPECT_EQ(game->getStage(), 2);
+    int stages = 0;
+    for (const auto& e : game->getObjects())
+        if (dynamic_cast<stage2::Stage*>(e.second))
+            ++stages;
+    EXPECT_EQ(stages, 1);
 }
 
 // ---- server --------------------------------------------------------------------------------

@@ -82,6 +82,61 @@ TEST(Headless, TheCheckedInInputGivesItsRecordedHashes)
     }
 }
 
+// The frame of the first event line "frame F <what>" at or after line `from`, or -1; `from`
+// becomes the line after it.
+int eventFrame(const std::string& text, const std::string& what, std::size_t& from)
+{
+    std::istringstream lines(text);
+    std::size_t n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        int frame = 0;
+        char rest[64] = {};
+        if (n < from || std::sscanf(line.c_str(), "frame %d %63[^\n]", &frame, rest) != 2)
+            continue;
+        if (std::string(rest).compare(0, what.size(), what) == 0) {
+            from = n + 1;
+            return frame;
+        }
+    }
+    return -1;
+}
+
+// An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes (the idle
+// ship loses the boss fight to its clock), stage 2's result and, with no stage 3 yet, the ending.
+TEST(Headless, AllStagesGoFromStageOneToStageTwoAndThenToTheEnding)
+{
+    const Result r = run("--stage 0 --scene 5 --steps 24000 --every 100000");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t at = 0;
+    EXPECT_EQ(eventFrame(r.state, "stage 1", at), 0);
+    const int firstResult = eventFrame(r.state, "result", at);
+    const int second = eventFrame(r.state, "stage 2", at);
+    const int secondResult = eventFrame(r.state, "result", at);
+    const int ending = eventFrame(r.state, "ending", at);
+    ASSERT_GT(firstResult, 0) << r.state;
+    EXPECT_EQ(second, firstResult + 461) << r.state;
+    // Scene1 (900), Scene2 (9720), the boss scene, then the end scene's result at its 240.
+    EXPECT_GE(secondResult, second + 900 + 9720 + 200 + 240) << r.state;
+    EXPECT_EQ(ending, secondResult + 461) << r.state;
+    EXPECT_EQ(r.state.find("stage 3"), std::string::npos) << r.state;
+}
+
+// Stage 2 is flyable on "normal": the scripted pilot plays it through, boss included, without
+// losing its ship, on more than one seed.
+TEST(Headless, ThePilotClearsStageTwoOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 2 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1, Scene2 and the boss's entry at least before the result.
+        EXPECT_GT(eventFrame(r.state, "result", at), 900 + 9720 + 200 + 480) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+    }
+}
+
 TEST(Headless, AnotherSeedGivesAnotherGame)
 {
     const Result a = run("--rocks --steps 100 --every 100 --population 50 --seed 1");

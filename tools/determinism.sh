@@ -4,7 +4,9 @@
 # rock fields run STEPS steps; the stage 1 game plays its whole input file, from the first scene
 # to the game's end at the ship's third death, and runs on without a ship (as only the runner
 # does) through the boss to the stage result and the stage's end; the pilot's live game clears
-# stage 1 and beats the boss, through its death sequence and the stage result's bonus.
+# stage 1 and beats the boss, through its death sequence and the stage result's bonus; stage 2
+# is the pilot's checked-in game (both scenes, the corridor, the boss, its result) and a live
+# game of the pilot on another seed.
 #   tools/determinism.sh [STEPS]     (default 2000 steps per rock field)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +26,8 @@ games=(
   "--rocks --steps $steps --seed 99 --population 800 --input $root/tools/headless/inputs/short.txt"
   "--steps 21700 --input $root/tools/headless/inputs/stage1.txt"
   "--bot --stage 1 --seed 1218"
+  "--steps 15300 --input $root/tools/headless/replays/stage2.txt"
+  "--bot --stage 2 --seed 4"
 )
 status=0
 for game in "${games[@]}"; do

@@ -98,7 +98,7 @@ std::string firstDifference(const std::vector<std::string>& expected, const std:
     return "";
 }
 
-// The replay's lines up to its "end": what the live game printed before its final line.
+// The lines before the game's "end": a replay stops there, a live game plays its fade after it.
 std::vector<std::string> untilEnd(const std::vector<std::string>& replay)
 {
     std::vector<std::string> out;
@@ -149,7 +149,7 @@ TEST_F(CheckedInReplays, TheLiveGameComputedTheSameFrames)
     for (const Replay& r : replays_) {
         const Result live = run("--input " + r.script + " --live " + r.args);
         ASSERT_EQ(live.status, 0) << r.name << ": " << live.err;
-        EXPECT_EQ(firstDifference(untilEnd(r.expected), withoutFinal(live.lines)), "") << r.name;
+        EXPECT_EQ(firstDifference(untilEnd(r.expected), untilEnd(withoutFinal(live.lines))), "") << r.name;
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(CheckedInReplays, FreshRecordsReplayTheirGameAndVerify)
     EXPECT_NE(replay.lines.back().find(": same"), std::string::npos) << replay.lines.back();
     std::vector<std::string> played = replay.lines;
     played.pop_back();
-    EXPECT_EQ(firstDifference(untilEnd(played), withoutFinal(live.lines)), "");
+    EXPECT_EQ(firstDifference(untilEnd(played), untilEnd(withoutFinal(live.lines))), "");
 
     const std::string again = dir / "again.dat";
     ASSERT_EQ(run("--replay " + r.record + " --record " + again + " " + r.args).status, 0);

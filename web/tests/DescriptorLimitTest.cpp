@@ -136,13 +136,18 @@ TEST(DescriptorLimit, AFloodCostsNoProcessorAndTheServerAnswersOnceItEnds)
     const double window = std::chrono::duration<double>(Clock::now() - start).count();
     // Spinning on failed accepts takes a whole core (window seconds); waiting takes next to none.
     EXPECT_LT(used, window / 4) << used << " s of processor in " << window << " s";
-    // About twenty failed attempts so far, and one line about them.
+    // About twenty failed attempts so far, and one line about them. On a loaded machine the
+    // first request's descriptor may be released only after the flood began: one accept then
+    // succeeds in between, which gives "accepting again" and one more failure line, no more.
     std::ifstream in(errors);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("trenzel_web: accept failed (", 0), 0u) << lines[0];
+    ASSERT_TRUE(lines.size() == 1u || lines.size() == 3u) << lines.size() << " lines";
+    for (std::size_t i = 0; i < lines.size(); i += 2)
+        EXPECT_EQ(lines[i].rfind("trenzel_web: accept failed (", 0), 0u) << lines[i];
+    if (lines.size() == 3u)
+        EXPECT_EQ(lines[1], "trenzel_web: accepting again");
 
     flood.clear();
     std::string status;

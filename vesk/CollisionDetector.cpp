@@ -127,15 +127,22 @@ void CollisionDetector::keep(const Contact& c)
     normal_ = c.normal;
 }
 
+bool CollisionDetector::spheresMeet(const vector4& ca, float ra, const vector4& cb, float rb)
+{
+    const float d = length(asPoint(ca) - asPoint(cb));
+    const float R = ra + rb;
+    return R > d;
+}
+
 bool CollisionDetector::sphereSphere(const SimplePointCollisionModel& a, const SimplePointCollisionModel& b,
                                      Contact& out)
 {
     const vector4 ca = asPoint(a.getCenter()), cb = asPoint(b.getCenter());
     const vector4 ab = cb - ca;
+    if (!spheresMeet(ca, a.getRadius(), cb, b.getRadius()))
+        return false;
     const float d = length(ca - cb);
     const float R = a.getRadius() + b.getRadius();
-    if (!(R > d))
-        return false;
     out.depth = R - d;
     out.normal = normalise(ab);
     const float ra = a.getRadius();

@@ -24,6 +24,10 @@ public:
         return a != nullptr && b != nullptr && detect(*a, *b);
     }
 
+    // Whether two spheres touch, decided exactly as the sphere–sphere test decides (in either
+    // order): the sum of the radii is greater than the distance of the centres.
+    static bool spheresMeet(const vector4& ca, float ra, const vector4& cb, float rb);
+
     float getDepth() const { return depth_; }
     const vector4& getPosition() const { return position_; }
     const vector4& getNormal() const { return normal_; }

@@ -46,7 +46,7 @@ void Solid::collide()
     // their boxes overlap: the world leaves out the neighbours that miss.
     const bool plain = isPlain(model->getType());
     // Only larger ids: each pair is found once, by its smaller id.
-    for (GameObject* candidate : world->getSolidsTouching(model->getBoundingBox(), getId(), plain)) {
+    for (GameObject* candidate : world->getSolidsTouching(*this, model->getBoundingBox(), plain)) {
         // The grid holds solids only.
         Solid* other = static_cast<Solid*>(candidate);
         if (group != 0 && other->getGroup() == group)

@@ -127,13 +127,6 @@ void CollisionDetector::keep(const Contact& c)
     normal_ = c.normal;
 }
 
-bool CollisionDetector::spheresMeet(const vector4& ca, float ra, const vector4& cb, float rb)
-{
-    const float d = length(asPoint(ca) - asPoint(cb));
-    const float R = ra + rb;
-    return R > d;
-}
-
 bool CollisionDetector::sphereSphere(const SimplePointCollisionModel& a, const SimplePointCollisionModel& b,
                                      Contact& out)
 {

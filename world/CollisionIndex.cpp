@@ -85,7 +85,7 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
     return static_cast<std::uint32_t>(solids_.size() - 1);
 }
 
-void CollisionIndex::build()
+void CollisionIndex::build(bool pairs)
 {
     x0_ = y0_ = 1 << 30;
     x1_ = y1_ = -1;
@@ -126,6 +126,10 @@ void CollisionIndex::build()
     // same monotonic division), so that needs no test. Piles of debris put dozens of boxes in
     // one cell and a fifth of their pairs meet: the test of a pair is branch-free and every
     // pair is written, the cursor moving on past a meeting.
+    built_ = true;
+    pairsBuilt_ = pairs;
+    if (!pairs)
+        return;
     std::size_t count = 0;
     auto pairUp = [&](const CellEntry* a, const CellEntry* from, const CellEntry* to) {
         const std::size_t room = count + static_cast<std::size_t>(to - from);
@@ -158,9 +162,7 @@ void CollisionIndex::build()
         const Pair p = pairs_[i];
         const Solid& a = solids_[p.first];
         const Solid& b = solids_[p.second];
-        if (a.sphere && b.sphere &&
-            !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.centerX, a.centerY, a.centerZ, 1.0f), a.radius,
-                                                  vesk::vector4(b.centerX, b.centerY, b.centerZ, 1.0f), b.radius))
+        if (spheresApart(a, b))
             continue;
         pairs_[kept++] = p;
         ++partnerStart_[p.first + 1];
@@ -179,7 +181,61 @@ void CollisionIndex::build()
             for (std::uint32_t* j = i; j > first && *(j - 1) > *j; --j)
                 std::swap(*(j - 1), *j);
     }
-    built_ = true;
+}
+
+bool CollisionIndex::spheresApart(const Solid& a, const Solid& b) const
+{
+    return a.sphere && b.sphere &&
+           !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.centerX, a.centerY, a.centerZ, 1.0f), a.radius,
+                                                 vesk::vector4(b.centerX, b.centerY, b.centerZ, 1.0f), b.radius);
+}
+
+void CollisionIndex::findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from,
+                             const vesk::GridCell& to, std::vector<GameObject*>& found, std::vector<unsigned>& ids) const
+{
+    // The pairs of build(true) that have this slot first: in each of its cells, the solids above
+    // it whose boxes overlap its own, of the groups that make the cell the pair's (with its own
+    // group, the cell must be the first column and the first row of one of the two).
+    const Solid& s = solids_[slot];
+    const int width = x1_ - x0_ + 1;
+    std::size_t count = 0;
+    ids.clear();
+    for (int y = s.cellY; y <= s.y1; ++y)
+        for (int x = s.cellX; x <= s.x1; ++x) {
+            const std::uint32_t own = groupOf(s, x, y);
+            const std::uint32_t* group = start_.data() + ((y - y0_) * width + (x - x0_)) * groups;
+            for (std::uint32_t g = 0; g < groups; ++g) {
+                const bool column = own == beginsHere || own == beginsInColumn || g == beginsHere || g == beginsInColumn;
+                const bool row = own == beginsHere || own == beginsInRow || g == beginsHere || g == beginsInRow;
+                if (!column || !row)
+                    continue;
+                const CellEntry* begin = cells_.data() + group[g];
+                const CellEntry* end = cells_.data() + group[g + 1];
+                if (count + static_cast<std::size_t>(end - begin) > ids.size())
+                    ids.resize(std::max(count + static_cast<std::size_t>(end - begin), 2 * ids.size()));
+                for (const CellEntry* b = begin; b != end; ++b) {
+                    const bool meets = (b->slot > slot) & !(s.minX > b->maxX) & !(b->minX > s.maxX) &
+                                       !(s.minY > b->maxY) & !(b->minY > s.maxY) & !(s.minZ > b->maxZ) &
+                                       !(b->minZ > s.maxZ);
+                    ids[count] = b->slot;
+                    count += meets;
+                }
+            }
+        }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!spheresApart(s, solids_[ids[i]]))
+            ids[kept++] = ids[i];
+    ids.resize(kept);
+    std::sort(ids.begin(), ids.end());
+    const std::size_t first = found.size();
+    for (unsigned& i : ids) {
+        const Solid& o = solids_[i];
+        found.push_back(o.object);
+        i = o.id;
+    }
+    if (!everywhere_.empty())
+        finishFind(box, from, to, s.id, first, found, ids);
 }
 
 std::uint32_t CollisionIndex::groupOf(const Solid& s, int x, int y)
@@ -258,6 +314,10 @@ bool CollisionIndex::findFor(std::uint32_t slot, const vesk::Box& box, const ves
     if (s.id != id || s.minX != lo.x || s.minY != lo.y || s.minZ != lo.z || s.maxX != hi.x || s.maxY != hi.y ||
         s.maxZ != hi.z)
         return find(box, from, to, id, found, ids);
+    if (!pairsBuilt_) {
+        findOwn(slot, box, from, to, found, ids);
+        return true;
+    }
     const std::size_t first = found.size();
     ids.clear();
     for (std::uint32_t i = partnerStart_[slot]; i < partnerStart_[slot + 1]; ++i) {

@@ -38,8 +38,9 @@ public:
     // clear, or noSlot.
     std::uint32_t add(unsigned id, GameObject* object, const vesk::Box& box, bool plain, const vesk::GridCell& from,
                       const vesk::GridCell& to, const vesk::vector4* sphereCenter = nullptr, float sphereRadius = 0);
-    // Once every solid was added; clear() undoes it.
-    void build();
+    // Once every solid was added; clear() undoes it. With pairs, finds every pair at once for
+    // findFor (one thread); without, each findFor looks for its own (queries on many threads).
+    void build(bool pairs = true);
     bool isBuilt() const { return built_; }
 
     // For a plain query box whose game-grid cells are from to to (possibly empty): appends the
@@ -91,6 +92,11 @@ private:
     int cellOfY(float y) const;
     static bool overlaps(const Solid& e, const vesk::Box& box);
     static bool sharesGridCell(const Solid& e, const vesk::GridCell& from, const vesk::GridCell& to);
+    // findFor without the pairs: the solid's own cells, searched for the partners it keeps.
+    void findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,
+                 std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
+    // Whether two solids that both are spheres cannot meet.
+    bool spheresApart(const Solid& a, const Solid& b) const;
     // Appends the solids of everywhere_ that the query meets, then sorts found from first on.
     void finishFind(const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to, unsigned id,
                     std::size_t first, std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
@@ -113,6 +119,7 @@ private:
     std::vector<std::uint32_t> partnerStart_;
     std::vector<std::uint32_t> partners_;
     bool built_ = false;
+    bool pairsBuilt_ = false;
 };
 
 } // namespace trenzel

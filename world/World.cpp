@@ -417,9 +417,6 @@ void World::collisionPhase()
             }
         solidsFresh_ = true;
     }
-    if (!index_.isBuilt())
-        index_.build();
-    work_->assign(solids_, solidCells_, cellCount(grid_));
     // A shared phase costs the walk that follows: the objects read the messages that other
     // cores wrote, and the workers read objects this core wrote. Below a few helpers the share
     // does not pay that back.
@@ -431,6 +428,10 @@ void World::collisionPhase()
             helpers = 0;
     }
     phaseThreads_ = static_cast<int>(helpers + 1);
+    work_->assign(solids_, solidCells_, cellCount(grid_), helpers > 0);
+    // One thread finds every pair of the index at once; many find each solid's own, side by side.
+    if (!index_.isBuilt())
+        index_.build(helpers == 0);
     if (helpers == 0) {
         // The messages are queued at the end of the phase and handled in the next walk.
         work_->work(0);

@@ -20,9 +20,9 @@ class GameObject;
 
 class CollisionIndex {
 public:
-    // Edge of a cell: above the 12 units of a slow cube's box, so such a box meets at most
-    // two cells on each axis.
-    static constexpr float cellSize = 16.0f;
+    // Edge of a cell: twice the 12 units of a slow cube's box, so such a box meets one or two
+    // cells on each axis (16 to 32 measured alike over stage 1 on "future"; 24 a little best).
+    static constexpr float cellSize = 24.0f;
     // A solid whose box spans more cells than this is tested by every query instead.
     static constexpr std::size_t maxCellsPerSolid = 256;
     static constexpr std::uint32_t noSlot = 0xffffffffu;

@@ -430,8 +430,7 @@ void World::collisionPhase()
     phaseThreads_ = static_cast<int>(helpers + 1);
     work_->assign(solids_, solidCells_, cellCount(grid_), helpers > 0);
     // One thread finds every pair of the index at once; many find each solid's own, side by side.
-    if (!index_.isBuilt())
-        index_.build(helpers == 0);
+    index_.build(helpers == 0);
     if (helpers == 0) {
         // The messages are queued at the end of the phase and handled in the next walk.
         work_->work(0);

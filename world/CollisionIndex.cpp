@@ -19,8 +19,10 @@ bool hasNumbers(const vesk::Box& box)
 
 int cellOf(float v, float minimum, float maximum)
 {
+    // Any monotonic division does: a product, cheaper than a quotient.
+    constexpr float perUnit = 1.0f / CollisionIndex::cellSize;
     const float clamped = v < minimum ? minimum : (v > maximum ? maximum : v);
-    return static_cast<int>((clamped - minimum) / CollisionIndex::cellSize);
+    return static_cast<int>((clamped - minimum) * perUnit);
 }
 
 } // namespace
@@ -98,25 +100,45 @@ void CollisionIndex::build(bool pairs)
     if (solids_.empty())
         x0_ = y0_ = 0;
     const int width = x1_ - x0_ + 1;
-    const std::size_t cells = solids_.empty() ? 0 : static_cast<std::size_t>(width) * (y1_ - y0_ + 1);
-    // A counting sort by cell and, within a cell, by how the cell lies in the solid's cells
-    // (groupOf): stable, so each group keeps slot order.
-    start_.assign(cells * groups + 1, 0);
-    for (const Solid& s : solids_)
-        for (int y = s.cellY; y <= s.y1; ++y)
-            for (int x = s.cellX; x <= s.x1; ++x)
-                ++start_[((y - y0_) * width + (x - x0_)) * groups + groupOf(s, x, y) + 1];
-    for (std::size_t c = 1; c < start_.size(); ++c)
-        start_[c] += start_[c - 1];
-    cells_.resize(start_.back());
-    fill_.assign(start_.begin(), start_.end());
+    // Sorted by cell and, within a cell, by how the cell lies in the solid's cells (groupOf): a
+    // radix sort of the keys, stable, so each group keeps slot order. Its work follows the
+    // entries, never the cells of the field, most of which are empty.
+    keyed_.clear();
+    unsorted_.clear();
+    std::uint32_t largest = 0;
     for (std::uint32_t slot = 0; slot < solids_.size(); ++slot) {
         const Solid& s = solids_[slot];
         for (int y = s.cellY; y <= s.y1; ++y)
-            for (int x = s.cellX; x <= s.x1; ++x)
-                cells_[fill_[((y - y0_) * width + (x - x0_)) * groups + groupOf(s, x, y)]++] =
-                    CellEntry{s.minX, s.minY, s.minZ, s.maxX, s.maxY, s.maxZ, slot};
+            for (int x = s.cellX; x <= s.x1; ++x) {
+                const auto key = static_cast<std::uint32_t>(((y - y0_) * width + (x - x0_)) * groups) +
+                                 groupOf(s, x, y);
+                largest = std::max(largest, key);
+                keyed_.push_back({key, static_cast<std::uint32_t>(unsorted_.size())});
+                unsorted_.push_back(CellEntry{s.minX, s.minY, s.minZ, s.maxX, s.maxY, s.maxZ, slot});
+            }
     }
+    constexpr unsigned digitBits = 9;
+    for (unsigned shift = 0; shift == 0 || (largest >> shift) != 0; shift += digitBits) {
+        std::uint32_t start[(1u << digitBits) + 1] = {};
+        for (const Keyed& k : keyed_)
+            ++start[((k.key >> shift) & ((1u << digitBits) - 1)) + 1];
+        for (std::size_t d = 1; d <= (1u << digitBits); ++d)
+            start[d] += start[d - 1];
+        sortedKeyed_.resize(keyed_.size());
+        for (const Keyed& k : keyed_)
+            sortedKeyed_[start[(k.key >> shift) & ((1u << digitBits) - 1)]++] = k;
+        keyed_.swap(sortedKeyed_);
+    }
+    keys_.resize(keyed_.size());
+    cells_.resize(keyed_.size());
+    for (std::size_t i = 0; i < keyed_.size(); ++i) {
+        keys_[i] = keyed_[i].key;
+        cells_[i] = unsorted_[keyed_[i].entry];
+    }
+    built_ = true;
+    pairsBuilt_ = pairs;
+    if (!pairs)
+        return;
 
     // Every pair whose boxes overlap, once: in the cell of the overlap's minimum corner, which is
     // the first column of one of the two and the first row of one of the two. So a cell pairs
@@ -126,10 +148,6 @@ void CollisionIndex::build(bool pairs)
     // same monotonic division), so that needs no test. Piles of debris put dozens of boxes in
     // one cell and a fifth of their pairs meet: the test of a pair is branch-free and every
     // pair is written, the cursor moving on past a meeting.
-    built_ = true;
-    pairsBuilt_ = pairs;
-    if (!pairs)
-        return;
     std::size_t count = 0;
     auto pairUp = [&](const CellEntry* a, const CellEntry* from, const CellEntry* to) {
         const std::size_t room = count + static_cast<std::size_t>(to - from);
@@ -145,13 +163,22 @@ void CollisionIndex::build(bool pairs)
         }
         count = static_cast<std::size_t>(out - pairs_.data());
     };
-    for (std::size_t c = 0; c < cells; ++c) {
-        const std::uint32_t* group = start_.data() + c * groups;
+    const std::size_t n = keys_.size();
+    for (std::size_t i = 0; i < n;) {
+        // One cell's run, its groups in order.
+        const std::uint32_t cell = keys_[i] / groups;
+        std::size_t bound[groups + 1];
+        bound[0] = i;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            while (i < n && keys_[i] == cell * groups + g)
+                ++i;
+            bound[g + 1] = i;
+        }
         const CellEntry* at = cells_.data();
-        for (const CellEntry* a = at + group[beginsHere]; a != at + group[beginsHere + 1]; ++a)
-            pairUp(a, a + 1, at + group[groups]);
-        for (const CellEntry* a = at + group[beginsInColumn]; a != at + group[beginsInColumn + 1]; ++a)
-            pairUp(a, at + group[beginsInRow], at + group[beginsInRow + 1]);
+        for (const CellEntry* a = at + bound[beginsHere]; a != at + bound[beginsHere + 1]; ++a)
+            pairUp(a, a + 1, at + bound[groups]);
+        for (const CellEntry* a = at + bound[beginsInColumn]; a != at + bound[beginsInColumn + 1]; ++a)
+            pairUp(a, at + bound[beginsInRow], at + bound[beginsInRow + 1]);
     }
 
     // Grouped by the smaller slot (the smaller id), leaving out the spheres that cannot meet.
@@ -203,14 +230,15 @@ void CollisionIndex::findOwn(std::uint32_t slot, const vesk::Box& box, const ves
     for (int y = s.cellY; y <= s.y1; ++y)
         for (int x = s.cellX; x <= s.x1; ++x) {
             const std::uint32_t own = groupOf(s, x, y);
-            const std::uint32_t* group = start_.data() + ((y - y0_) * width + (x - x0_)) * groups;
+            const auto cell = static_cast<std::uint32_t>((y - y0_) * width + (x - x0_));
             for (std::uint32_t g = 0; g < groups; ++g) {
                 const bool column = own == beginsHere || own == beginsInColumn || g == beginsHere || g == beginsInColumn;
                 const bool row = own == beginsHere || own == beginsInRow || g == beginsHere || g == beginsInRow;
                 if (!column || !row)
                     continue;
-                const CellEntry* begin = cells_.data() + group[g];
-                const CellEntry* end = cells_.data() + group[g + 1];
+                const CellEntry* begin;
+                const CellEntry* end;
+                groupRange(cell, g, begin, end);
                 if (count + static_cast<std::size_t>(end - begin) > ids.size())
                     ids.resize(std::max(count + static_cast<std::size_t>(end - begin), 2 * ids.size()));
                 for (const CellEntry* b = begin; b != end; ++b) {
@@ -236,6 +264,15 @@ void CollisionIndex::findOwn(std::uint32_t slot, const vesk::Box& box, const ves
     }
     if (!everywhere_.empty())
         finishFind(box, from, to, s.id, first, found, ids);
+}
+
+void CollisionIndex::groupRange(std::uint32_t cell, std::uint32_t group, const CellEntry*& begin,
+                                const CellEntry*& end) const
+{
+    const auto first = std::lower_bound(keys_.begin(), keys_.end(), cell * groups + group);
+    const auto last = std::lower_bound(first, keys_.end(), cell * groups + group + 1);
+    begin = cells_.data() + (first - keys_.begin());
+    end = cells_.data() + (last - keys_.begin());
 }
 
 std::uint32_t CollisionIndex::groupOf(const Solid& s, int x, int y)
@@ -286,8 +323,10 @@ bool CollisionIndex::find(const vesk::Box& box, const vesk::GridCell& from, cons
                 const bool row = g == beginsHere || g == beginsInRow || y == qy0;
                 if (!column || !row)
                     continue;
-                const CellEntry* end = cells_.data() + start_[c * groups + g + 1];
-                for (const CellEntry* e = cells_.data() + start_[c * groups + g]; e != end; ++e) {
+                const CellEntry* begin;
+                const CellEntry* end;
+                groupRange(static_cast<std::uint32_t>(c), g, begin, end);
+                for (const CellEntry* e = begin; e != end; ++e) {
                     if (e->slot < above)
                         continue;
                     const Solid& s = solids_[e->slot];
@@ -306,13 +345,7 @@ bool CollisionIndex::findFor(std::uint32_t slot, const vesk::Box& box, const ves
                              const vesk::GridCell& to, unsigned id, std::vector<GameObject*>& found,
                              std::vector<unsigned>& ids) const
 {
-    if (slot >= solids_.size())
-        return find(box, from, to, id, found, ids);
-    const Solid& s = solids_[slot];
-    const vesk::vector4& lo = box.minimum();
-    const vesk::vector4& hi = box.maximum();
-    if (s.id != id || s.minX != lo.x || s.minY != lo.y || s.minZ != lo.z || s.maxX != hi.x || s.maxY != hi.y ||
-        s.maxZ != hi.z)
+    if (!isOwn(slot, box, id))
         return find(box, from, to, id, found, ids);
     if (!pairsBuilt_) {
         findOwn(slot, box, from, to, found, ids);
@@ -328,6 +361,25 @@ bool CollisionIndex::findFor(std::uint32_t slot, const vesk::Box& box, const ves
     if (!everywhere_.empty())
         finishFind(box, from, to, id, first, found, ids);
     return true;
+}
+
+bool CollisionIndex::isOwn(std::uint32_t slot, const vesk::Box& box, unsigned id) const
+{
+    if (slot >= solids_.size())
+        return false;
+    const Solid& s = solids_[slot];
+    const vesk::vector4& lo = box.minimum();
+    const vesk::vector4& hi = box.maximum();
+    return s.id == id && s.minX == lo.x && s.minY == lo.y && s.minZ == lo.z && s.maxX == hi.x && s.maxY == hi.y &&
+           s.maxZ == hi.z;
+}
+
+void CollisionIndex::findAlone(std::uint32_t slot, const vesk::Box& box, std::vector<GameObject*>& found,
+                               std::vector<unsigned>& ids) const
+{
+    // No solid of everywhere_: the grid cells go unread.
+    const vesk::GridCell none{0, 0, 0};
+    findFor(slot, box, none, none, solids_[slot].id, found, ids);
 }
 
 void CollisionIndex::finishFind(const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,

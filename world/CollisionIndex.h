@@ -55,6 +55,15 @@ public:
     bool findFor(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,
                  unsigned id, std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
 
+    // Whether findFor answers the query of that slot, box and id without the box's grid cells
+    // (the solid's own query, and no solid is tested by every query); then findAlone does.
+    bool answersAlone(std::uint32_t slot, const vesk::Box& box, unsigned id) const
+    {
+        return everywhere_.empty() && isOwn(slot, box, id);
+    }
+    void findAlone(std::uint32_t slot, const vesk::Box& box, std::vector<GameObject*>& found,
+                   std::vector<unsigned>& ids) const;
+
     // Entries over all cells of the last build, and pairs kept (for benchmarks).
     std::size_t getCellEntries() const { return cells_.size(); }
     std::size_t getPairs() const { return partners_.size(); }
@@ -82,6 +91,8 @@ private:
     // first row only, or neither. A cell holds its solids in this order.
     enum Group : std::uint32_t { beginsHere, beginsInColumn, beginsInRow, elsewhere, groups };
     static std::uint32_t groupOf(const Solid& s, int x, int y);
+    // The entries of one group of one cell.
+    void groupRange(std::uint32_t cell, std::uint32_t group, const CellEntry*& begin, const CellEntry*& end) const;
     struct Pair {
         std::uint32_t first, second;
     };
@@ -92,6 +103,8 @@ private:
     int cellOfY(float y) const;
     static bool overlaps(const Solid& e, const vesk::Box& box);
     static bool sharesGridCell(const Solid& e, const vesk::GridCell& from, const vesk::GridCell& to);
+    // The slot is a solid's of this build, with that id and box.
+    bool isOwn(std::uint32_t slot, const vesk::Box& box, unsigned id) const;
     // findFor without the pairs: the solid's own cells, searched for the partners it keeps.
     void findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,
                  std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
@@ -107,12 +120,18 @@ private:
     // Tested by every query: models that are not plain, boxes with a coordinate that is not a
     // number, and boxes over too many cells.
     std::vector<Solid> everywhere_;
-    // The cells of [x0, x1] × [y0, y1], row by row; group g of cell c holds
-    // cells_[start_[c × groups + g], start_[c × groups + g + 1]) in slot order.
+    // The cells of [x0, x1] × [y0, y1] are numbered row by row. cells_ holds each solid once
+    // for every cell it is in, by key (cell × groups + group; keys_ beside it), in slot order
+    // within a key.
     int x0_ = 0, y0_ = 0, x1_ = -1, y1_ = -1;
-    std::vector<std::uint32_t> start_;
-    std::vector<std::uint32_t> fill_;
+    struct Keyed {
+        std::uint32_t key, entry;
+    };
+    std::vector<Keyed> keyed_, sortedKeyed_;
+    std::vector<CellEntry> unsorted_;
+    std::vector<std::uint32_t> keys_;
     std::vector<CellEntry> cells_;
+    std::vector<std::uint32_t> fill_;
     // Slot s's partners (slots of larger ids that its box meets) are
     // partners_[partnerStart_[s], partnerStart_[s + 1]), in ascending slot.
     std::vector<Pair> pairs_;

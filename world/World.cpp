@@ -148,10 +148,15 @@ const std::vector<GameObject*>& World::query(const vesk::Box& box, unsigned id, 
     candidates.clear();
     found.clear();
     const GameObject* updating = updating_;
+    const bool indexed = touching && indexOn_ && index_.isBuilt() && !updating;
+    // A solid's own query in the phase needs not even its cells of the grid.
+    if (indexed && index_.answersAlone(slot, box, id)) {
+        index_.findAlone(slot, box, found, lane->ids);
+        return found;
+    }
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
-    if (touching && indexOn_ && index_.isBuilt() && !updating &&
-        index_.findFor(slot, box, from, to, id, found, lane->ids))
+    if (indexed && index_.findFor(slot, box, from, to, id, found, lane->ids))
         return found;
     // Cells are in id order: each gives its objects past id already ordered, and a query of one
     // cell is done without a sort. A few cells (a box across cell edges) are merged, the copies

@@ -1,6 +1,7 @@
 #include "world/CollisionIndex.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vesk/CollisionDetector.h"
 
@@ -39,6 +40,7 @@ int CollisionIndex::cellOfY(float y) const { return cellOf(y, minimum_.y, maximu
 void CollisionIndex::clear()
 {
     solids_.clear();
+    spheres_.clear();
     everywhere_.clear();
     built_ = false;
 }
@@ -64,11 +66,6 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
     s.toY = static_cast<std::int16_t>(to.y);
     s.toZ = static_cast<std::int16_t>(to.z);
     s.plain = plain;
-    s.sphere = sphereCenter != nullptr;
-    s.centerX = sphereCenter ? sphereCenter->x : 0.0f;
-    s.centerY = sphereCenter ? sphereCenter->y : 0.0f;
-    s.centerZ = sphereCenter ? sphereCenter->z : 0.0f;
-    s.radius = sphereRadius;
     s.object = object;
     if (!plain || !hasNumbers(box)) {
         everywhere_.push_back(s);
@@ -84,6 +81,8 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
     s.x1 = x1;
     s.y1 = y1;
     solids_.push_back(s);
+    spheres_.push_back(sphereCenter ? Sphere{sphereCenter->x, sphereCenter->y, sphereCenter->z, sphereRadius}
+                                    : Sphere{0.0f, 0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()});
     return static_cast<std::uint32_t>(solids_.size() - 1);
 }
 
@@ -187,9 +186,7 @@ void CollisionIndex::build(bool pairs)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Pair p = pairs_[i];
-        const Solid& a = solids_[p.first];
-        const Solid& b = solids_[p.second];
-        if (spheresApart(a, b))
+        if (spheresApart(p.first, p.second))
             continue;
         pairs_[kept++] = p;
         ++partnerStart_[p.first + 1];
@@ -210,11 +207,13 @@ void CollisionIndex::build(bool pairs)
     }
 }
 
-bool CollisionIndex::spheresApart(const Solid& a, const Solid& b) const
+bool CollisionIndex::spheresApart(std::uint32_t first, std::uint32_t second) const
 {
-    return a.sphere && b.sphere &&
-           !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.centerX, a.centerY, a.centerZ, 1.0f), a.radius,
-                                                 vesk::vector4(b.centerX, b.centerY, b.centerZ, 1.0f), b.radius);
+    const Sphere& a = spheres_[first];
+    const Sphere& b = spheres_[second];
+    return isNumber(a.radius) && isNumber(b.radius) &&
+           !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.x, a.y, a.z, 1.0f), a.radius,
+                                                 vesk::vector4(b.x, b.y, b.z, 1.0f), b.radius);
 }
 
 void CollisionIndex::findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from,
@@ -252,7 +251,7 @@ void CollisionIndex::findOwn(std::uint32_t slot, const vesk::Box& box, const ves
         }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i)
-        if (!spheresApart(s, solids_[ids[i]]))
+        if (!spheresApart(slot, ids[i]))
             ids[kept++] = ids[i];
     ids.resize(kept);
     std::sort(ids.begin(), ids.end());

@@ -77,8 +77,6 @@ private:
         // Its first cell of this index on each axis.
         std::int16_t cellX, cellY;
         bool plain;
-        bool sphere;
-        float centerX, centerY, centerZ, radius;
         GameObject* object;
         int x1, y1;
     };
@@ -109,7 +107,7 @@ private:
     void findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,
                  std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
     // Whether two solids that both are spheres cannot meet.
-    bool spheresApart(const Solid& a, const Solid& b) const;
+    bool spheresApart(std::uint32_t a, std::uint32_t b) const;
     // Appends the solids of everywhere_ that the query meets, then sorts found from first on.
     void finishFind(const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to, unsigned id,
                     std::size_t first, std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
@@ -117,6 +115,12 @@ private:
     vesk::vector4 minimum_, maximum_;
     // Slot by slot, in ascending id.
     std::vector<Solid> solids_;
+    // Beside them, each sphere's centre and radius (a radius not a number for other models): the
+    // pairs are sifted by these alone, which lie close together in the cache.
+    struct Sphere {
+        float x, y, z, radius;
+    };
+    std::vector<Sphere> spheres_;
     // Tested by every query: models that are not plain, boxes with a coordinate that is not a
     // number, and boxes over too many cells.
     std::vector<Solid> everywhere_;

@@ -86,7 +86,7 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
     return static_cast<std::uint32_t>(solids_.size() - 1);
 }
 
-void CollisionIndex::build(bool pairs)
+void CollisionIndex::build()
 {
     x0_ = y0_ = 1 << 30;
     x1_ = y1_ = -1;
@@ -135,9 +135,6 @@ void CollisionIndex::build(bool pairs)
         cells_[i] = unsorted_[keyed_[i].entry];
     }
     built_ = true;
-    pairsBuilt_ = pairs;
-    if (!pairs)
-        return;
 
     // Every pair whose boxes overlap, once: in the cell of the overlap's minimum corner, which is
     // the first column of one of the two and the first row of one of the two. So a cell pairs
@@ -214,55 +211,6 @@ bool CollisionIndex::spheresApart(std::uint32_t first, std::uint32_t second) con
     return isNumber(a.radius) && isNumber(b.radius) &&
            !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.x, a.y, a.z, 1.0f), a.radius,
                                                  vesk::vector4(b.x, b.y, b.z, 1.0f), b.radius);
-}
-
-void CollisionIndex::findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from,
-                             const vesk::GridCell& to, std::vector<GameObject*>& found, std::vector<unsigned>& ids) const
-{
-    // The pairs of build(true) that have this slot first: in each of its cells, the solids above
-    // it whose boxes overlap its own, of the groups that make the cell the pair's (with its own
-    // group, the cell must be the first column and the first row of one of the two).
-    const Solid& s = solids_[slot];
-    const int width = x1_ - x0_ + 1;
-    std::size_t count = 0;
-    ids.clear();
-    for (int y = s.cellY; y <= s.y1; ++y)
-        for (int x = s.cellX; x <= s.x1; ++x) {
-            const std::uint32_t own = groupOf(s, x, y);
-            const auto cell = static_cast<std::uint32_t>((y - y0_) * width + (x - x0_));
-            for (std::uint32_t g = 0; g < groups; ++g) {
-                const bool column = own == beginsHere || own == beginsInColumn || g == beginsHere || g == beginsInColumn;
-                const bool row = own == beginsHere || own == beginsInRow || g == beginsHere || g == beginsInRow;
-                if (!column || !row)
-                    continue;
-                const CellEntry* begin;
-                const CellEntry* end;
-                groupRange(cell, g, begin, end);
-                if (count + static_cast<std::size_t>(end - begin) > ids.size())
-                    ids.resize(std::max(count + static_cast<std::size_t>(end - begin), 2 * ids.size()));
-                for (const CellEntry* b = begin; b != end; ++b) {
-                    const bool meets = (b->slot > slot) & !(s.minX > b->maxX) & !(b->minX > s.maxX) &
-                                       !(s.minY > b->maxY) & !(b->minY > s.maxY) & !(s.minZ > b->maxZ) &
-                                       !(b->minZ > s.maxZ);
-                    ids[count] = b->slot;
-                    count += meets;
-                }
-            }
-        }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!spheresApart(slot, ids[i]))
-            ids[kept++] = ids[i];
-    ids.resize(kept);
-    std::sort(ids.begin(), ids.end());
-    const std::size_t first = found.size();
-    for (unsigned& i : ids) {
-        const Solid& o = solids_[i];
-        found.push_back(o.object);
-        i = o.id;
-    }
-    if (!everywhere_.empty())
-        finishFind(box, from, to, s.id, first, found, ids);
 }
 
 void CollisionIndex::groupRange(std::uint32_t cell, std::uint32_t group, const CellEntry*& begin,
@@ -346,10 +294,6 @@ bool CollisionIndex::findFor(std::uint32_t slot, const vesk::Box& box, const ves
 {
     if (!isOwn(slot, box, id))
         return find(box, from, to, id, found, ids);
-    if (!pairsBuilt_) {
-        findOwn(slot, box, from, to, found, ids);
-        return true;
-    }
     const std::size_t first = found.size();
     ids.clear();
     for (std::uint32_t i = partnerStart_[slot]; i < partnerStart_[slot + 1]; ++i) {

@@ -38,9 +38,8 @@ public:
     // clear, or noSlot.
     std::uint32_t add(unsigned id, GameObject* object, const vesk::Box& box, bool plain, const vesk::GridCell& from,
                       const vesk::GridCell& to, const vesk::vector4* sphereCenter = nullptr, float sphereRadius = 0);
-    // Once every solid was added; clear() undoes it. With pairs, finds every pair at once for
-    // findFor (one thread); without, each findFor looks for its own (queries on many threads).
-    void build(bool pairs = true);
+    // Once every solid was added; clear() undoes it.
+    void build();
     bool isBuilt() const { return built_; }
 
     // For a plain query box whose game-grid cells are from to to (possibly empty): appends the
@@ -103,9 +102,6 @@ private:
     static bool sharesGridCell(const Solid& e, const vesk::GridCell& from, const vesk::GridCell& to);
     // The slot is a solid's of this build, with that id and box.
     bool isOwn(std::uint32_t slot, const vesk::Box& box, unsigned id) const;
-    // findFor without the pairs: the solid's own cells, searched for the partners it keeps.
-    void findOwn(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,
-                 std::vector<GameObject*>& found, std::vector<unsigned>& ids) const;
     // Whether two solids that both are spheres cannot meet.
     bool spheresApart(std::uint32_t a, std::uint32_t b) const;
     // Appends the solids of everywhere_ that the query meets, then sorts found from first on.
@@ -142,7 +138,6 @@ private:
     std::vector<std::uint32_t> partnerStart_;
     std::vector<std::uint32_t> partners_;
     bool built_ = false;
-    bool pairsBuilt_ = false;
 };
 
 } // namespace trenzel

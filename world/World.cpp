@@ -434,8 +434,9 @@ void World::collisionPhase()
     }
     phaseThreads_ = static_cast<int>(helpers + 1);
     work_->assign(solids_, solidCells_, cellCount(grid_), helpers > 0);
-    // One thread finds every pair of the index at once; many find each solid's own, side by side.
-    index_.build(helpers == 0);
+    // Every pair at once, on this thread: looking for each solid's own on its thread (tried)
+    // tested every pair twice and made 20,000 solids slower on 8 threads than on one.
+    index_.build();
     if (helpers == 0) {
         // The messages are queued at the end of the phase and handled in the next walk.
         work_->work(0);

@@ -181,12 +181,13 @@ void CollisionIndex::build()
     const std::size_t slots = solids_.size();
     partnerStart_.assign(slots + 1, 0);
     std::size_t kept = 0;
+    // Half the pairs of a pile are spheres apart: branch-free again.
     for (std::size_t i = 0; i < count; ++i) {
         const Pair p = pairs_[i];
-        if (spheresApart(p.first, p.second))
-            continue;
-        pairs_[kept++] = p;
-        ++partnerStart_[p.first + 1];
+        const std::size_t keep = spheresApart(p.first, p.second) ? 0 : 1;
+        pairs_[kept] = p;
+        kept += keep;
+        partnerStart_[p.first + 1] += static_cast<std::uint32_t>(keep);
     }
     for (std::size_t s = 1; s <= slots; ++s)
         partnerStart_[s] += partnerStart_[s - 1];
@@ -208,7 +209,7 @@ bool CollisionIndex::spheresApart(std::uint32_t first, std::uint32_t second) con
 {
     const Sphere& a = spheres_[first];
     const Sphere& b = spheres_[second];
-    return isNumber(a.radius) && isNumber(b.radius) &&
+    return isNumber(a.radius) & isNumber(b.radius) &
            !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.x, a.y, a.z, 1.0f), a.radius,
                                                  vesk::vector4(b.x, b.y, b.z, 1.0f), b.radius);
 }

@@ -33,9 +33,9 @@ public:
     // Starts a new phase: forgets every solid.
     void clear();
     // A solid in the game's grid, in ascending id: its box, whether its model is plain (neither
-    // "all" nor compound) and its cells there (from and to inclusive, not empty). sphere: when
-    // the model is a sphere, its centre and radius. Returns its slot for findFor until the next
-    // clear, or noSlot.
+    // "all" nor compound) and its cells there (from and to inclusive, not empty); when the model
+    // is a sphere, its centre and radius. Returns its slot for findFor until the next clear, or
+    // noSlot.
     std::uint32_t add(unsigned id, GameObject* object, const vesk::Box& box, bool plain, const vesk::GridCell& from,
                       const vesk::GridCell& to, const vesk::vector4* sphereCenter = nullptr, float sphereRadius = 0);
     // Once every solid was added; clear() undoes it.
@@ -62,10 +62,6 @@ public:
     }
     void findAlone(std::uint32_t slot, const vesk::Box& box, std::vector<GameObject*>& found,
                    std::vector<unsigned>& ids) const;
-
-    // Entries over all cells of the last build, and pairs kept (for benchmarks).
-    std::size_t getCellEntries() const { return cells_.size(); }
-    std::size_t getPairs() const { return partners_.size(); }
 
 private:
     // What a solid was added with.

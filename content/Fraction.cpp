@@ -103,7 +103,8 @@ void Fraction::handleContacts()
         normalSum += c->getNormal();
         depthSum += c->getDepth();
         GameObject* other = c->getFrom();
-        if (toSolid(other) && !toFraction(other))
+        const unsigned kind = c->getFromKind();
+        if ((kind & GameObject::SOLID) && !(kind & GameObject::FRACTION))
             walls.push_back(c->getNormal());
         if (fast)
             server->sendDamage(owner, other, debrisImpactDamage[currentMode()], this);

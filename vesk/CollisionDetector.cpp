@@ -132,10 +132,10 @@ bool CollisionDetector::sphereSphere(const SimplePointCollisionModel& a, const S
 {
     const vector4 ca = asPoint(a.getCenter()), cb = asPoint(b.getCenter());
     const vector4 ab = cb - ca;
+    if (!spheresMeet(ca, a.getRadius(), cb, b.getRadius()))
+        return false;
     const float d = length(ca - cb);
     const float R = a.getRadius() + b.getRadius();
-    if (!(R > d))
-        return false;
     out.depth = R - d;
     out.normal = normalise(ab);
     const float ra = a.getRadius();

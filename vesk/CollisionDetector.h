@@ -24,6 +24,14 @@ public:
         return a != nullptr && b != nullptr && detect(*a, *b);
     }
 
+    // Whether two spheres touch, decided exactly as the sphere–sphere test decides (in either
+    // order): the sum of the radii is greater than the distance of the centres.
+    static bool spheresMeet(const vector4& ca, float ra, const vector4& cb, float rb)
+    {
+        const vector4 d(ca.x - cb.x, ca.y - cb.y, ca.z - cb.z, 0.0f);
+        return ra + rb > length(d);
+    }
+
     float getDepth() const { return depth_; }
     const vector4& getPosition() const { return position_; }
     const vector4& getNormal() const { return normal_; }

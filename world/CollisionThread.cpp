@@ -52,7 +52,7 @@ CollisionWork::CollisionWork(std::size_t batches)
 }
 
 void CollisionWork::assign(const std::vector<Solid*>& solids, const std::vector<std::uint32_t>& cellOfSolid,
-                           std::uint32_t cells)
+                           std::uint32_t cells, bool byCell)
 {
     // A radix sort by cell, a byte at a time: stable, so a cell's solids stay in id order, and
     // linear in the solids. It never walks the cells, most of which are empty.
@@ -62,7 +62,7 @@ void CollisionWork::assign(const std::vector<Solid*>& solids, const std::vector<
     spare_.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         order_[i] = static_cast<std::uint32_t>(i);
-    for (unsigned shift = 0; shift < 32 && cells > 1 && ((cells - 1) >> shift) != 0; shift += 8) {
+    for (unsigned shift = 0; byCell && shift < 32 && cells > 1 && ((cells - 1) >> shift) != 0; shift += 8) {
         std::array<std::uint32_t, 257> start{};
         for (std::uint32_t i : order_)
             ++start[((cellOfSolid[i] >> shift) & 0xffu) + 1];
@@ -104,6 +104,17 @@ void CollisionWork::work(std::size_t b)
 std::exception_ptr CollisionWork::collect(std::vector<CollideMessage*>& out)
 {
     const std::size_t count = solids_ ? solids_->size() : 0;
+    // One batch that ran every solid in id order holds its messages in sender order already.
+    bool inOrder = batches_[0]->runs_.size() == count;
+    for (std::size_t i = 0; inOrder && i < count; ++i)
+        inOrder = batches_[0]->runs_[i].solid == i;
+    if (inOrder) {
+        const CollisionBatch& batch = *batches_[0];
+        out.insert(out.end(), batch.messages_.begin(), batch.messages_.end());
+        const std::exception_ptr failure = batch.failure_;
+        clear();
+        return failure;
+    }
     origins_.assign(count, Origin{0, 0, 0});
     std::exception_ptr failure;
     std::uint32_t failedSolid = 0;

@@ -52,9 +52,10 @@ public:
     explicit CollisionWork(std::size_t batches);
 
     // Main thread, while nobody works: the phase's solids in id order and for each the grid cell
-    // (below cells) it is handed out by. The list stays unchanged until collect().
+    // (below cells) it is handed out by. The list stays unchanged until collect(). Without
+    // byCell (a phase of one thread) they are handed out in id order.
     void assign(const std::vector<Solid*>& solids, const std::vector<std::uint32_t>& cellOfSolid,
-                std::uint32_t cells);
+                std::uint32_t cells, bool byCell = true);
     // Runs collide() for the solids not taken yet, on the calling thread, keeping the messages in
     // the given batch. A solid that throws is noted and the work goes on.
     void work(std::size_t batch);

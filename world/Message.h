@@ -84,6 +84,9 @@ public:
     const vesk::vector4& getNormal() const { return normal_; }
     float getDepth() const { return depth_; }
     int getSpare() const { return spare_; }
+    // The sender's kind mask when it was sent (0 without a sender): a receiver that sorts its
+    // contacts by family need not read the sender, which is cold in its cache by then.
+    unsigned getFromKind() const { return fromKind_; }
 
 private:
     friend class MessageServer;
@@ -91,6 +94,7 @@ private:
     vesk::vector4 normal_{0, 0, 0, 1};
     float depth_ = 0;
     int spare_ = 0;
+    unsigned fromKind_ = 0;
 };
 
 class AccelMessage : public Message {

@@ -137,6 +137,7 @@ void MessageServer::sendCollide(GameObject* from, GameObject* to, const vesk::ve
     m->normal_ = vesk::vector4(normal.x, normal.y, normal.z, 0);
     m->depth_ = depth;
     m->spare_ = 0;
+    m->fromKind_ = m->from_ ? m->from_->getKind() : 0u;
     deliverCollide(m, to);
 }
 

@@ -38,15 +38,18 @@ void Solid::collide()
     vesk::ICollisionModel* model = getCollisionModel();
     if (!world || !model)
         return;
-    IMessageServer* server = getMessageServer();
-    const float volume = getVolume();
-    const unsigned group = getGroup();
-    vesk::CollisionDetector detector;
     // Between two models that are neither "all" nor compound the detector finds nothing unless
     // their boxes overlap: the world leaves out the neighbours that miss.
     const bool plain = isPlain(model->getType());
     // Only larger ids: each pair is found once, by its smaller id.
-    for (GameObject* candidate : world->getSolidsTouching(model->getBoundingBox(), getId(), plain)) {
+    const std::vector<GameObject*>& candidates = world->getSolidsTouching(*this, model->getBoundingBox(), plain);
+    if (candidates.empty())
+        return;
+    IMessageServer* server = getMessageServer();
+    const float volume = getVolume();
+    const unsigned group = getGroup();
+    vesk::CollisionDetector detector;
+    for (GameObject* candidate : candidates) {
         // The grid holds solids only.
         Solid* other = static_cast<Solid*>(candidate);
         if (group != 0 && other->getGroup() == group)

@@ -45,6 +45,8 @@ private:
     vesk::GridCell gridTo_{-1, -1, -1};
     // Its place among the world's box snapshots while it is in the grid.
     std::uint32_t gridSlot_ = noGridSlot;
+    // Its place in the world's collision index of the last phase (checked by id before use).
+    std::uint32_t indexSlot_ = noGridSlot;
     static constexpr std::uint32_t noGridSlot = 0xffffffffu;
 };
 

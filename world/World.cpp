@@ -57,7 +57,7 @@ thread_local KnownLane knownLane;
 
 } // namespace
 
-World::World(int threads) : serial_(++worldSerial), grid_(100, 100, 1)
+World::World(int threads) : serial_(++worldSerial), grid_(100, 100, 1), index_(gridMinimum, gridMaximum)
 {
     IMessageServer* server = getMessageServer();
     if (currentWorld || !server)
@@ -128,7 +128,12 @@ const std::vector<GameObject*>& World::getSolidsTouching(const vesk::Box& box, u
     return query(box, id, plain);
 }
 
-const std::vector<GameObject*>& World::query(const vesk::Box& box, unsigned id, bool touching)
+const std::vector<GameObject*>& World::getSolidsTouching(const Solid& solid, const vesk::Box& box, bool plain)
+{
+    return query(box, solid.getId(), plain, solid.indexSlot_);
+}
+
+const std::vector<GameObject*>& World::query(const vesk::Box& box, unsigned id, bool touching, std::uint32_t slot)
 {
     Lane* lane = static_cast<Lane*>(knownLane.lane);
     if (knownLane.world != serial_) {
@@ -143,8 +148,16 @@ const std::vector<GameObject*>& World::query(const vesk::Box& box, unsigned id, 
     candidates.clear();
     found.clear();
     const GameObject* updating = updating_;
+    const bool indexed = touching && indexOn_ && index_.isBuilt() && !updating;
+    // A solid's own query in the phase needs not even its cells of the grid.
+    if (indexed && index_.answersAlone(slot, box, id)) {
+        index_.findAlone(slot, box, found, lane->ids);
+        return found;
+    }
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
+    if (indexed && index_.findFor(slot, box, from, to, id, found, lane->ids))
+        return found;
     // Cells are in id order: each gives its objects past id already ordered, and a query of one
     // cell is done without a sort. A few cells (a box across cell edges) are merged, the copies
     // of an object in several cells meeting at the heads.
@@ -278,10 +291,22 @@ void World::placeInGrid(Solid* solid)
         }
     }
     const int type = model->getType();
-    snapshots_[solid->gridSlot_] = {box, type != vesk::ICollisionModel::typeAll &&
-                                             type != vesk::ICollisionModel::typeCompound};
+    const bool plain = type != vesk::ICollisionModel::typeAll && type != vesk::ICollisionModel::typeCompound;
+    snapshots_[solid->gridSlot_] = {box, plain};
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
+    // The walk goes in id order, as the index wants its solids.
+    solid->indexSlot_ = CollisionIndex::noSlot;
+    if (from.x <= to.x && from.y <= to.y && from.z <= to.z) {
+        if (type == vesk::ICollisionModel::typeSphere) {
+            // The detector's own reading of the type.
+            const auto* sphere = static_cast<const vesk::SimplePointCollisionModel*>(model);
+            solid->indexSlot_ =
+                index_.add(solid->getId(), solid, box, plain, from, to, &sphere->getCenter(), sphere->getRadius());
+        } else {
+            solid->indexSlot_ = index_.add(solid->getId(), solid, box, plain, from, to);
+        }
+    }
     if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
         grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
         grid_.insertOrdered({solid->getId(), solid->gridSlot_, solid}, from, to, byEntryId);
@@ -317,6 +342,7 @@ void World::walkObjects()
     IMessageServer* server = getMessageServer();
     solids_.clear();
     solidCells_.clear();
+    index_.clear();
     solidsFresh_ = true;
     walking_ = true;
     struct EndOfWalk {
@@ -380,15 +406,22 @@ void World::collisionPhase()
     if (!solidsFresh_) {
         solids_.clear();
         solidCells_.clear();
+        index_.clear();
         for (auto& entry : objects_)
             if (Solid* s = toSolid(entry.second)) {
                 solids_.push_back(s);
                 vesk::ICollisionModel* model = s->getCollisionModel();
                 solidCells_.push_back(model ? cellKey(grid_, model->getBoundingBox()) : 0);
+                const Grid::CellIndex& from = s->gridFrom_;
+                const Grid::CellIndex& to = s->gridTo_;
+                s->indexSlot_ = CollisionIndex::noSlot;
+                if (s->gridSlot_ != Solid::noGridSlot && from.x <= to.x && from.y <= to.y && from.z <= to.z) {
+                    const Snapshot& snapshot = snapshots_[s->gridSlot_];
+                    s->indexSlot_ = index_.add(s->getId(), s, snapshot.box, snapshot.plain, from, to);
+                }
             }
         solidsFresh_ = true;
     }
-    work_->assign(solids_, solidCells_, cellCount(grid_));
     // A shared phase costs the walk that follows: the objects read the messages that other
     // cores wrote, and the workers read objects this core wrote. Below a few helpers the share
     // does not pay that back.
@@ -400,6 +433,10 @@ void World::collisionPhase()
             helpers = 0;
     }
     phaseThreads_ = static_cast<int>(helpers + 1);
+    work_->assign(solids_, solidCells_, cellCount(grid_), helpers > 0);
+    // Every pair at once, on this thread: looking for each solid's own on its thread (tried)
+    // tested every pair twice and made 20,000 solids slower on 8 threads than on one.
+    index_.build();
     if (helpers == 0) {
         // The messages are queued at the end of the phase and handled in the next walk.
         work_->work(0);
@@ -457,6 +494,7 @@ void World::finish()
     solidCells_.clear();
     solidsFresh_ = false;
     grid_.setBounds(gridMinimum, gridMaximum);
+    index_.clear();
     snapshots_.clear();
     freeSlots_.clear();
 }

@@ -11,6 +11,7 @@
 
 #include "vesk/Box.h"
 #include "vesk/grid_structure3.h"
+#include "world/CollisionIndex.h"
 
 namespace trenzel {
 
@@ -62,6 +63,11 @@ public:
     // own update, so that is the box the test would read. For collide(): the solids it skips
     // are cold in the cache, and in a pile of debris most neighbours miss.
     const std::vector<GameObject*>& getSolidsTouching(const vesk::Box& box, unsigned id, bool plain);
+    // The same for the solid's own test in the collision phase (its id, its model's box).
+    const std::vector<GameObject*>& getSolidsTouching(const Solid& solid, const vesk::Box& box, bool plain);
+    // Whether the collision phase answers plain touching queries from its finer index (the same
+    // answers as the grid's; off to compare the two).
+    void setCollisionIndex(bool on) { indexOn_ = on; }
 
     // Queues the message on its receiver at once, or during the collision phase keeps it in the
     // calling thread's batch until the phase queues the messages in sender-id order (at its end
@@ -72,7 +78,10 @@ public:
     // A collision phase takes one more thread for every this many solids, as far as there are
     // threads: below it, waking a thread costs more than its share saves. Decided from the
     // step's solids alone, so it never changes a result; 0 shares every phase with every thread.
-    static constexpr std::size_t defaultSolidsPerThread = 1024;
+    // With the index, a phase of 4,096 solids of stage 1's piles on 4 threads made the whole
+    // step slower than one thread (the walk after it reads what other cores wrote), so sharing
+    // begins at 8,192.
+    static constexpr std::size_t defaultSolidsPerThread = 2048;
     // Fewer helpers than this are not worth waking (the phase stays on the main thread).
     static constexpr std::size_t minHelpers = 3;
     void setSolidsPerThread(std::size_t solids) { solidsPerThread_ = solids; }
@@ -110,7 +119,8 @@ private:
     // After its update: moves the solid to the cells of its model's box (touching the grid only
     // when they changed) and notes its cell for the collision phase.
     void placeInGrid(Solid* solid);
-    const std::vector<GameObject*>& query(const vesk::Box& box, unsigned id, bool touching);
+    const std::vector<GameObject*>& query(const vesk::Box& box, unsigned id, bool touching,
+                                          std::uint32_t slot = CollisionIndex::noSlot);
     void removeFromGrid(Solid* solid);
     // Queues the messages of merged_ on their receivers and empties it.
     void queueMerged();
@@ -139,6 +149,10 @@ private:
     };
     std::vector<Snapshot> snapshots_;
     std::vector<std::uint32_t> freeSlots_;
+    // The solids the walk placed in the grid, for the collision phase's queries; built before
+    // the phase, cleared when the next walk begins.
+    CollisionIndex index_;
+    bool indexOn_ = true;
     // The solid that is updating: it counts as out of the grid, as if it had left its cells
     // before its update and came back after. Most solids stay in their cells from one step to
     // the next, so that saves leaving and re-entering them.
@@ -148,6 +162,7 @@ private:
     struct alignas(64) Lane {
         std::vector<ObjectEntry> candidates;
         std::vector<GameObject*> found;
+        std::vector<unsigned> ids;
     };
     // Per-thread query buffers; only the constructor adds threads.
     std::map<std::uint32_t, std::unique_ptr<Lane>> lanes_;

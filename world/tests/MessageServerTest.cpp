@@ -164,6 +164,27 @@ TEST_F(MessageServerTest, FieldsAreCopiedIn)
     EXPECT_EQ(contact->getDepth(), detector.getDepth());
 }
 
+// A collide message carries its sender's kind as it was sent; none without a live sender.
+TEST_F(MessageServerTest, CollideMessagesCarryTheSendersKind)
+{
+    test::SolidProbe<IFraction> piece;
+    test::SolidProbe<IGround> ground;
+    Thing to, dead;
+    server_->sendKill(nullptr, &dead);
+    dead.processMessages();
+    const vesk::vector4 p(0, 0, 0, 1), n(1, 0, 0, 0);
+    server_->sendCollide(&piece, &to, p, n, 1);
+    server_->sendCollide(&ground, &to, p, n, 1);
+    server_->sendCollide(&dead, &to, p, n, 1);
+    server_->sendCollide(nullptr, &to, p, n, 1);
+    const auto& q = to.getMessages();
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(static_cast<CollideMessage*>(q[1])->getFromKind(), piece.getKind());
+    EXPECT_EQ(static_cast<CollideMessage*>(q[2])->getFromKind(), ground.getKind());
+    EXPECT_EQ(static_cast<CollideMessage*>(q[3])->getFromKind(), 0u);
+    EXPECT_EQ(static_cast<CollideMessage*>(q[4])->getFromKind(), 0u);
+}
+
 TEST_F(MessageServerTest, RewindSkipsMessagesStillQueued)
 {
     Thing waiting, handled;

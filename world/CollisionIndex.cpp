@@ -1,0 +1,346 @@
+#include "world/CollisionIndex.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "vesk/CollisionDetector.h"
+
+namespace trenzel {
+
+namespace {
+
+bool isNumber(float v) { return v == v; }
+
+bool hasNumbers(const vesk::Box& box)
+{
+    const vesk::vector4& a = box.minimum();
+    const vesk::vector4& b = box.maximum();
+    return isNumber(a.x) && isNumber(a.y) && isNumber(a.z) && isNumber(b.x) && isNumber(b.y) && isNumber(b.z);
+}
+
+int cellOf(float v, float minimum, float maximum)
+{
+    // Any monotonic division does: a product, cheaper than a quotient.
+    constexpr float perUnit = 1.0f / CollisionIndex::cellSize;
+    const float clamped = v < minimum ? minimum : (v > maximum ? maximum : v);
+    return static_cast<int>((clamped - minimum) * perUnit);
+}
+
+} // namespace
+
+CollisionIndex::CollisionIndex(const vesk::vector4& minimum, const vesk::vector4& maximum)
+    : minimum_(minimum), maximum_(maximum)
+{
+}
+
+int CollisionIndex::cellOfX(float x) const { return cellOf(x, minimum_.x, maximum_.x); }
+
+int CollisionIndex::cellOfY(float y) const { return cellOf(y, minimum_.y, maximum_.y); }
+
+void CollisionIndex::clear()
+{
+    solids_.clear();
+    spheres_.clear();
+    everywhere_.clear();
+    built_ = false;
+}
+
+std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::Box& box, bool plain,
+                                  const vesk::GridCell& from, const vesk::GridCell& to,
+                                  const vesk::vector4* sphereCenter, float sphereRadius)
+{
+    const vesk::vector4& lo = box.minimum();
+    const vesk::vector4& hi = box.maximum();
+    Solid s;
+    s.minX = lo.x;
+    s.minY = lo.y;
+    s.minZ = lo.z;
+    s.maxX = hi.x;
+    s.maxY = hi.y;
+    s.maxZ = hi.z;
+    s.id = id;
+    s.fromX = static_cast<std::int16_t>(from.x);
+    s.fromY = static_cast<std::int16_t>(from.y);
+    s.fromZ = static_cast<std::int16_t>(from.z);
+    s.toX = static_cast<std::int16_t>(to.x);
+    s.toY = static_cast<std::int16_t>(to.y);
+    s.toZ = static_cast<std::int16_t>(to.z);
+    s.plain = plain;
+    s.object = object;
+    if (!plain || !hasNumbers(box)) {
+        everywhere_.push_back(s);
+        return noSlot;
+    }
+    const int x0 = cellOfX(lo.x), x1 = cellOfX(hi.x), y0 = cellOfY(lo.y), y1 = cellOfY(hi.y);
+    if (static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) > maxCellsPerSolid) {
+        everywhere_.push_back(s);
+        return noSlot;
+    }
+    s.cellX = static_cast<std::int16_t>(x0);
+    s.cellY = static_cast<std::int16_t>(y0);
+    s.x1 = x1;
+    s.y1 = y1;
+    solids_.push_back(s);
+    spheres_.push_back(sphereCenter ? Sphere{sphereCenter->x, sphereCenter->y, sphereCenter->z, sphereRadius}
+                                    : Sphere{0.0f, 0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()});
+    return static_cast<std::uint32_t>(solids_.size() - 1);
+}
+
+void CollisionIndex::build()
+{
+    x0_ = y0_ = 1 << 30;
+    x1_ = y1_ = -1;
+    for (const Solid& s : solids_) {
+        x0_ = std::min<int>(x0_, s.cellX);
+        y0_ = std::min<int>(y0_, s.cellY);
+        x1_ = std::max(x1_, s.x1);
+        y1_ = std::max(y1_, s.y1);
+    }
+    if (solids_.empty())
+        x0_ = y0_ = 0;
+    const int width = x1_ - x0_ + 1;
+    // Sorted by cell and, within a cell, by how the cell lies in the solid's cells (groupOf): a
+    // radix sort of the keys, stable, so each group keeps slot order. Its work follows the
+    // entries, never the cells of the field, most of which are empty.
+    keyed_.clear();
+    unsorted_.clear();
+    std::uint32_t largest = 0;
+    for (std::uint32_t slot = 0; slot < solids_.size(); ++slot) {
+        const Solid& s = solids_[slot];
+        for (int y = s.cellY; y <= s.y1; ++y)
+            for (int x = s.cellX; x <= s.x1; ++x) {
+                const auto key = static_cast<std::uint32_t>(((y - y0_) * width + (x - x0_)) * groups) +
+                                 groupOf(s, x, y);
+                largest = std::max(largest, key);
+                keyed_.push_back({key, static_cast<std::uint32_t>(unsorted_.size())});
+                unsorted_.push_back(CellEntry{s.minX, s.minY, s.minZ, s.maxX, s.maxY, s.maxZ, slot});
+            }
+    }
+    constexpr unsigned digitBits = 9;
+    for (unsigned shift = 0; shift == 0 || (largest >> shift) != 0; shift += digitBits) {
+        std::uint32_t start[(1u << digitBits) + 1] = {};
+        for (const Keyed& k : keyed_)
+            ++start[((k.key >> shift) & ((1u << digitBits) - 1)) + 1];
+        for (std::size_t d = 1; d <= (1u << digitBits); ++d)
+            start[d] += start[d - 1];
+        sortedKeyed_.resize(keyed_.size());
+        for (const Keyed& k : keyed_)
+            sortedKeyed_[start[(k.key >> shift) & ((1u << digitBits) - 1)]++] = k;
+        keyed_.swap(sortedKeyed_);
+    }
+    keys_.resize(keyed_.size());
+    cells_.resize(keyed_.size());
+    for (std::size_t i = 0; i < keyed_.size(); ++i) {
+        keys_[i] = keyed_[i].key;
+        cells_[i] = unsorted_[keyed_[i].entry];
+    }
+    built_ = true;
+
+    // Every pair whose boxes overlap, once: in the cell of the overlap's minimum corner, which is
+    // the first column of one of the two and the first row of one of the two. So a cell pairs
+    // the solids that begin in it with every other solid there, and those that begin only in its
+    // column with those that begin only in its row. Two boxes that overlap and are each in some
+    // cell of the game's grid share one of its cells too (its cells are clamped ranges of the
+    // same monotonic division), so that needs no test. Piles of debris put dozens of boxes in
+    // one cell and a fifth of their pairs meet: the test of a pair is branch-free and every
+    // pair is written, the cursor moving on past a meeting.
+    std::size_t count = 0;
+    auto pairUp = [&](const CellEntry* a, const CellEntry* from, const CellEntry* to) {
+        const std::size_t room = count + static_cast<std::size_t>(to - from);
+        if (room > pairs_.size())
+            pairs_.resize(std::max(room, 2 * pairs_.size()));
+        Pair* out = pairs_.data() + count;
+        const CellEntry e = *a;
+        for (const CellEntry* b = from; b != to; ++b) {
+            const bool meets = !(e.minX > b->maxX) & !(b->minX > e.maxX) & !(e.minY > b->maxY) &
+                               !(b->minY > e.maxY) & !(e.minZ > b->maxZ) & !(b->minZ > e.maxZ);
+            *out = e.slot < b->slot ? Pair{e.slot, b->slot} : Pair{b->slot, e.slot};
+            out += meets;
+        }
+        count = static_cast<std::size_t>(out - pairs_.data());
+    };
+    const std::size_t n = keys_.size();
+    for (std::size_t i = 0; i < n;) {
+        // One cell's run, its groups in order.
+        const std::uint32_t cell = keys_[i] / groups;
+        std::size_t bound[groups + 1];
+        bound[0] = i;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            while (i < n && keys_[i] == cell * groups + g)
+                ++i;
+            bound[g + 1] = i;
+        }
+        const CellEntry* at = cells_.data();
+        for (const CellEntry* a = at + bound[beginsHere]; a != at + bound[beginsHere + 1]; ++a)
+            pairUp(a, a + 1, at + bound[groups]);
+        for (const CellEntry* a = at + bound[beginsInColumn]; a != at + bound[beginsInColumn + 1]; ++a)
+            pairUp(a, at + bound[beginsInRow], at + bound[beginsInRow + 1]);
+    }
+
+    // Grouped by the smaller slot (the smaller id), leaving out the spheres that cannot meet.
+    const std::size_t slots = solids_.size();
+    partnerStart_.assign(slots + 1, 0);
+    std::size_t kept = 0;
+    // Half the pairs of a pile are spheres apart: branch-free again.
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pair p = pairs_[i];
+        const std::size_t keep = spheresApart(p.first, p.second) ? 0 : 1;
+        pairs_[kept] = p;
+        kept += keep;
+        partnerStart_[p.first + 1] += static_cast<std::uint32_t>(keep);
+    }
+    for (std::size_t s = 1; s <= slots; ++s)
+        partnerStart_[s] += partnerStart_[s - 1];
+    partners_.resize(kept);
+    fill_.assign(partnerStart_.begin(), partnerStart_.end());
+    for (std::size_t i = 0; i < kept; ++i)
+        partners_[fill_[pairs_[i].first]++] = pairs_[i].second;
+    // Cells are visited row by row, not in slot order: each slot's few partners are sorted.
+    for (std::size_t s = 0; s < slots; ++s) {
+        std::uint32_t* first = partners_.data() + partnerStart_[s];
+        std::uint32_t* last = partners_.data() + partnerStart_[s + 1];
+        for (std::uint32_t* i = first + 1; i < last; ++i)
+            for (std::uint32_t* j = i; j > first && *(j - 1) > *j; --j)
+                std::swap(*(j - 1), *j);
+    }
+}
+
+bool CollisionIndex::spheresApart(std::uint32_t first, std::uint32_t second) const
+{
+    const Sphere& a = spheres_[first];
+    const Sphere& b = spheres_[second];
+    return isNumber(a.radius) & isNumber(b.radius) &
+           !vesk::CollisionDetector::spheresMeet(vesk::vector4(a.x, a.y, a.z, 1.0f), a.radius,
+                                                 vesk::vector4(b.x, b.y, b.z, 1.0f), b.radius);
+}
+
+void CollisionIndex::groupRange(std::uint32_t cell, std::uint32_t group, const CellEntry*& begin,
+                                const CellEntry*& end) const
+{
+    const auto first = std::lower_bound(keys_.begin(), keys_.end(), cell * groups + group);
+    const auto last = std::lower_bound(first, keys_.end(), cell * groups + group + 1);
+    begin = cells_.data() + (first - keys_.begin());
+    end = cells_.data() + (last - keys_.begin());
+}
+
+std::uint32_t CollisionIndex::groupOf(const Solid& s, int x, int y)
+{
+    if (x == s.cellX)
+        return y == s.cellY ? beginsHere : beginsInColumn;
+    return y == s.cellY ? beginsInRow : elsewhere;
+}
+
+bool CollisionIndex::overlaps(const Solid& e, const vesk::Box& box)
+{
+    // As vesk::Box::overlaps of the box with e's, comparison for comparison.
+    const vesk::vector4& lo = box.minimum();
+    const vesk::vector4& hi = box.maximum();
+    return !(lo.x > e.maxX || e.minX > hi.x || lo.y > e.maxY || e.minY > hi.y || lo.z > e.maxZ || e.minZ > hi.z);
+}
+
+bool CollisionIndex::sharesGridCell(const Solid& e, const vesk::GridCell& from, const vesk::GridCell& to)
+{
+    return std::max<int>(e.fromX, from.x) <= std::min<int>(e.toX, to.x) &&
+           std::max<int>(e.fromY, from.y) <= std::min<int>(e.toY, to.y) &&
+           std::max<int>(e.fromZ, from.z) <= std::min<int>(e.toZ, to.z);
+}
+
+bool CollisionIndex::find(const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to, unsigned id,
+                          std::vector<GameObject*>& found, std::vector<unsigned>& ids) const
+{
+    if (!hasNumbers(box))
+        return false;
+    if (from.x > to.x || from.y > to.y || from.z > to.z)
+        return true;
+    const std::size_t first = found.size();
+    // Ids of what was found, beside it, for the sort at the end.
+    ids.clear();
+    // Slots are in id order: those above id begin here.
+    const auto above = static_cast<std::uint32_t>(
+        std::upper_bound(solids_.begin(), solids_.end(), id, [](unsigned i, const Solid& s) { return i < s.id; }) -
+        solids_.begin());
+    const int qx0 = cellOfX(box.minimum().x), qx1 = cellOfX(box.maximum().x);
+    const int qy0 = cellOfY(box.minimum().y), qy1 = cellOfY(box.maximum().y);
+    const int width = x1_ - x0_ + 1;
+    for (int y = std::max(qy0, y0_); y <= std::min(qy1, y1_); ++y)
+        for (int x = std::max(qx0, x0_); x <= std::min(qx1, x1_); ++x) {
+            const std::size_t c = static_cast<std::size_t>((y - y0_) * width + (x - x0_));
+            for (std::uint32_t g = 0; g < groups; ++g) {
+                // Only the cell of the overlap's minimum corner reports a pair.
+                const bool column = g == beginsHere || g == beginsInColumn || x == qx0;
+                const bool row = g == beginsHere || g == beginsInRow || y == qy0;
+                if (!column || !row)
+                    continue;
+                const CellEntry* begin;
+                const CellEntry* end;
+                groupRange(static_cast<std::uint32_t>(c), g, begin, end);
+                for (const CellEntry* e = begin; e != end; ++e) {
+                    if (e->slot < above)
+                        continue;
+                    const Solid& s = solids_[e->slot];
+                    if (overlaps(s, box) && sharesGridCell(s, from, to)) {
+                        found.push_back(s.object);
+                        ids.push_back(s.id);
+                    }
+                }
+            }
+        }
+    finishFind(box, from, to, id, first, found, ids);
+    return true;
+}
+
+bool CollisionIndex::findFor(std::uint32_t slot, const vesk::Box& box, const vesk::GridCell& from,
+                             const vesk::GridCell& to, unsigned id, std::vector<GameObject*>& found,
+                             std::vector<unsigned>& ids) const
+{
+    if (!isOwn(slot, box, id))
+        return find(box, from, to, id, found, ids);
+    const std::size_t first = found.size();
+    ids.clear();
+    for (std::uint32_t i = partnerStart_[slot]; i < partnerStart_[slot + 1]; ++i) {
+        const Solid& o = solids_[partners_[i]];
+        found.push_back(o.object);
+        ids.push_back(o.id);
+    }
+    if (!everywhere_.empty())
+        finishFind(box, from, to, id, first, found, ids);
+    return true;
+}
+
+bool CollisionIndex::isOwn(std::uint32_t slot, const vesk::Box& box, unsigned id) const
+{
+    if (slot >= solids_.size())
+        return false;
+    const Solid& s = solids_[slot];
+    const vesk::vector4& lo = box.minimum();
+    const vesk::vector4& hi = box.maximum();
+    return s.id == id && s.minX == lo.x && s.minY == lo.y && s.minZ == lo.z && s.maxX == hi.x && s.maxY == hi.y &&
+           s.maxZ == hi.z;
+}
+
+void CollisionIndex::findAlone(std::uint32_t slot, const vesk::Box& box, std::vector<GameObject*>& found,
+                               std::vector<unsigned>& ids) const
+{
+    // No solid of everywhere_: the grid cells go unread.
+    const vesk::GridCell none{0, 0, 0};
+    findFor(slot, box, none, none, solids_[slot].id, found, ids);
+}
+
+void CollisionIndex::finishFind(const vesk::Box& box, const vesk::GridCell& from, const vesk::GridCell& to,
+                                unsigned id, std::size_t first, std::vector<GameObject*>& found,
+                                std::vector<unsigned>& ids) const
+{
+    for (const Solid& e : everywhere_)
+        if (e.id > id && sharesGridCell(e, from, to) && (!e.plain || overlaps(e, box))) {
+            found.push_back(e.object);
+            ids.push_back(e.id);
+        }
+    // Few finds: an insertion sort by id.
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        for (std::size_t j = i; j > 0 && ids[j - 1] > ids[j]; --j) {
+            std::swap(ids[j - 1], ids[j]);
+            std::swap(found[first + j - 1], found[first + j]);
+        }
+}
+
+} // namespace trenzel

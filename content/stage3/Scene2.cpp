@@ -31,7 +31,8 @@ void Scene2::keep(GameObject* o)
 void Scene2::column(float x, int n, bool fromBelowSide)
 {
     for (int i = 0; i < n; ++i) {
-        const float back = 45.0f * static_cast<float>(i);
+        // Farther apart than a fighter is long, so their wings never touch.
+        const float back = 70.0f * static_cast<float>(i);
         if (fromBelowSide)
             spawnFighter(x, -330 - back, fromBelow);
         else
@@ -85,8 +86,8 @@ void Scene2::step(int frame)
 
     // 3. Hatches up the walls, facing across the shaft.
     if (frame == 1800) {
-        keep(spawnLargeHatch(-330, -420, fromLeft, new Hatch_GenRushFighter(200, 100), scrolledLayer()));
-        keep(spawnLargeHatch(330, -520, fromRight, new Hatch_GenRushFighter(200, 200), scrolledLayer()));
+        keep(spawnLargeHatch(-330, -330, fromLeft, new Hatch_GenRushFighter(200, 100), scrolledLayer()));
+        keep(spawnLargeHatch(330, -400, fromRight, new Hatch_GenRushFighter(200, 200), scrolledLayer()));
     }
 
     // 4. Rest while the field swings over.

@@ -183,7 +183,7 @@ Scene3::Scene3(StageBase& stage) : Scene(stage)
 void Scene3::serpentines(int n, bool upper)
 {
     for (int i = 0; i < n; ++i)
-        spawnTurnsFighter(450.0f + 40.0f * static_cast<float>(i), upper ? 160.0f : -160.0f, false, !upper);
+        spawnTurnsFighter(450.0f + 70.0f * static_cast<float>(i), upper ? 160.0f : -160.0f, false, !upper);
 }
 
 void Scene3::hatchPair(int period, bool rush)

@@ -91,13 +91,14 @@ public:
         HeavyFighter_Turns4();
     };
 
-    // A large hatch that lets out `count` serpentine fighters 15 frames apart once every
+    // A large hatch that lets out `count` serpentine fighters 25 frames apart once every
     // period + 1 frames, after its delay: it opens 50 frames before the first and closes 60
     // frames into the next cycle. The fighters hang where the hatch hangs, in its group; they
     // come out to the right of a hatch that faces right, and turn away from the wall it sits on.
     class Hatch_GenFighterT1 : public TControler<LargeHatch> {
     public:
-        static constexpr int spacing = 15;
+        // 75 apart on the path at speed 3: more than a fighter is long.
+        static constexpr int spacing = 25;
         Hatch_GenFighterT1(int period, int delay, int count = 3);
         void onUpdate(UpdateMessage* message) override;
 
@@ -116,8 +117,8 @@ protected:
     void step(int frame) override;
 
 private:
-    // Serpentines from the right: n of them 40 apart, on the upper lane (turning down) or the
-    // lower one (turning up).
+    // Serpentines from the right: n of them 70 apart (more than a fighter is long, so their
+    // wings never touch), on the upper lane (turning down) or the lower one (turning up).
     void serpentines(int n, bool upper);
     void hatchPair(int period, bool rush);
 };

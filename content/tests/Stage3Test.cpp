@@ -304,8 +304,8 @@ TEST_F(Stage3Test, HeavyFightersEndTheirTurnsOnTheirHeadings)
     }
 }
 
-// Period 240, delay 10, three fighters: after the delay it opens at k = 160, lets one out at
-// 210, 225 and 240, closes at 60 of the next cycle, and the next three come 241 frames later.
+// Period 240, delay 10, three fighters: after the delay it opens at k = 140, lets one out at
+// 190, 215 and 240, closes at 60 of the next cycle, and the next three come 241 frames later.
 TEST_F(Stage3Test, TheFighterHatchOpensThenLetsItsTrioOutAndCloses)
 {
     start();
@@ -331,9 +331,9 @@ TEST_F(Stage3Test, TheFighterHatchOpensThenLetsItsTrioOutAndCloses)
         wasOpen = h->isOpen();
     }
     // c counts the controller's frames: the hatch's update runs in the step the fighters are made.
-    EXPECT_EQ(opened, 10 + 160);
+    EXPECT_EQ(opened, 10 + 140);
     EXPECT_EQ(closed, 10 + 241 + 60);
-    EXPECT_EQ(released, (std::vector<int>{220, 235, 250, 461, 476, 491}));
+    EXPECT_EQ(released, (std::vector<int>{200, 225, 250, 441, 466, 491}));
 }
 
 // From its frame 90 on, every 150 frames, one burst missile ahead from each side part.

@@ -143,6 +143,22 @@ TEST(Headless, ThePilotClearsStageTwoOnNormalWithoutLosingItsShip)
     }
 }
 
+// Stage 3 is flyable on "normal" too: the vertical scroll, the turning fields and the horizontal
+// stretch, without losing its ship.
+TEST(Headless, ThePilotClearsStageThreeOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 3 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1 to Scene4 and the boss scene's entry at least before the result.
+        EXPECT_GT(eventFrame(r.state, "result", at), 2450 + 4900 + 4000 + 5000 + 200) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+    }
+}
+
 TEST(Headless, AnotherSeedGivesAnotherGame)
 {
     const Result a = run("--rocks --steps 100 --every 100 --population 50 --seed 1");

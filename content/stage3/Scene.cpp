@@ -10,6 +10,8 @@
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
 #include "content/stage3/Scene3.h"
+#include "world/IGame.h"
+#include "world/IMessageServer.h"
 #include "world/Layer.h"
 
 namespace trenzel::stage3 {
@@ -43,6 +45,21 @@ float Scene::easedAngle(const Turn& turn, int frame)
 }
 
 GameObject* Scene::under(GameObject* layer) { return layer ? layer : layer_; }
+
+void Scene::keep(GameObject* o)
+{
+    if (o)
+        kept_.push_back(o->getId());
+}
+
+void Scene::endScene()
+{
+    for (unsigned id : kept_)
+        if (GameObject* o = getGame().findObject(id); o && !o->isKilled())
+            getMessageServer()->sendKill(this, o);
+    kept_.clear();
+    end();
+}
 
 ScrolledLayer* Scene::scrolledLayer()
 {

@@ -13,6 +13,7 @@
 // nothing (null) until the families come.
 
 #include <cstddef>
+#include <vector>
 
 #include "content/StageBase.h"
 #include "vesk/vector4.h"
@@ -115,6 +116,10 @@ public:
 
 protected:
     GameObject* under(GameObject* layer);
+    // Remembers a generator (a hatch) to end with the scene, so that none opens on the next.
+    void keep(GameObject* o);
+    // Kills what is kept and still there, then ends the scene.
+    void endScene();
 
 private:
     void fall(MediumBlock* block, float x, float y, GameObject* layer);
@@ -122,6 +127,7 @@ private:
 
     RotLayer* layer_;
     bool released_ = false;
+    std::vector<unsigned> kept_;
 };
 
 } // namespace trenzel::stage3

@@ -22,12 +22,6 @@ Scene2::Scene2(StageBase& stage) : Scene(stage)
     getGame().setCameraRange(vesk::vector4(0, 50, 0, 0), vesk::vector4(0, -50, 0, 0));
 }
 
-void Scene2::keep(GameObject* o)
-{
-    if (o)
-        kept_.push_back(o->getId());
-}
-
 void Scene2::column(float x, int n, bool fromBelowSide)
 {
     for (int i = 0; i < n; ++i) {
@@ -123,12 +117,8 @@ void Scene2::step(int frame)
         spawnMediumBlock(300 * r, 360);
     }
 
-    if (frame == lastFrame) {
-        for (unsigned id : kept_)
-            if (GameObject* o = getGame().findObject(id); o && !o->isKilled())
-                getMessageServer()->sendKill(this, o);
-        end();
-    }
+    if (frame == lastFrame)
+        endScene();
 }
 
 } // namespace trenzel::stage3

@@ -14,8 +14,6 @@
 //   6. (4300–4900, levelling) Quiet.
 // Everything falls or flies along the layer, so each wave keeps a lane free on "normal".
 
-#include <vector>
-
 #include "content/stage3/Scene.h"
 
 namespace trenzel::stage3 {
@@ -35,10 +33,6 @@ private:
     // n fighters in a column at x, entering from below (rising) or above (falling).
     void column(float x, int n, bool fromBelowSide);
     void vee(float x, bool fromAboveSide);
-    // Kills what it tracks at the scene's end, so no hatch opens on the next scene.
-    void keep(GameObject* o);
-
-    std::vector<unsigned> kept_;
 };
 
 } // namespace trenzel::stage3

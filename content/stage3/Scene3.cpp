@@ -192,11 +192,11 @@ void Scene3::hatchPair(int period, bool rush)
     ScrolledLayer* floor = scrolledLayer();
     ScrolledLayer* ceiling = scrolledLayer();
     if (rush) {
-        spawnLargeHatch(520, -wall, fromBelow, new Hatch_GenRushFighter(period, 120), floor);
-        spawnLargeHatch(620, wall, fromAbove, new Hatch_GenRushFighter(period, 200), ceiling);
+        keep(spawnLargeHatch(520, -wall, fromBelow, new Hatch_GenRushFighter(period, 120), floor));
+        keep(spawnLargeHatch(620, wall, fromAbove, new Hatch_GenRushFighter(period, 200), ceiling));
     } else {
-        spawnLargeHatch(520, -wall, fromBelow, new Hatch_GenFighterT1(period, 120), floor);
-        spawnLargeHatch(620, wall, fromAbove, new Hatch_GenFighterT1(period, 200), ceiling);
+        keep(spawnLargeHatch(520, -wall, fromBelow, new Hatch_GenFighterT1(period, 120), floor));
+        keep(spawnLargeHatch(620, wall, fromAbove, new Hatch_GenFighterT1(period, 200), ceiling));
     }
 }
 
@@ -253,7 +253,7 @@ void Scene3::step(int frame)
     }
 
     if (frame == lastFrame)
-        end();
+        endScene();
 }
 
 } // namespace trenzel::stage3

@@ -64,7 +64,7 @@ void Scene4::step(int frame)
         spawnHeavyFighter(520, -150, fromRight, new HeavyFighter_Straight);
 
     // 2. Blocks and fighter pairs while the shaft turns.
-    if (frame >= 700 && frame < 1600 && frame % 45 == 0) {
+    if (frame >= 700 && frame < 1600 && frame % 60 == 0) {
         const float r = signedRandom();
         spawnMediumBlock(320 * r, 360);
     }
@@ -111,7 +111,7 @@ void Scene4::step(int frame)
         pair(-150);
     }
     if (frame == 3600) {
-        spawnLargeHatch(-330, -420, fromLeft, new Scene3::Hatch_GenFighterT1(220, 80, 2), scrolledLayer());
+        keep(spawnLargeHatch(-330, -380, fromLeft, new Scene3::Hatch_GenFighterT1(220, 80, 2), scrolledLayer()));
         spawnHeavyFighter(520, 100, fromRight, new HeavyFighter_Straight(1.0f));
     }
     if (frame >= 3600 && frame < 4200 && frame % 90 == 0) {
@@ -120,7 +120,7 @@ void Scene4::step(int frame)
     }
 
     if (frame == lastFrame)
-        end();
+        endScene();
 }
 
 } // namespace trenzel::stage3

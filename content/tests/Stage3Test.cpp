@@ -239,6 +239,23 @@ TEST_F(Stage3Test, EveryScenesEndsAtItsFrameWithItsScroll)
     }
 }
 
+// Scene3's last hatches are still riding in when it ends: the end takes them with it, so that
+// none opens on Scene4.
+TEST_F(Stage3Test, Scene3EndsTheHatchesStillThereWithItself)
+{
+    start();
+    ship()->place(vesk::vector4(0, -2000, 0, 1));
+    auto* stage = new stage3::Stage;
+    stage->call("setSceneCount", boost::any(3));
+    step();
+    SceneBase* scene = stage->getScene();
+    ASSERT_NE(dynamic_cast<stage3::Scene3*>(scene), nullptr);
+    stepTo(scene, stage3::Scene3::lastFrame);
+    EXPECT_GT(countOf<LargeHatch>(), 0);
+    step(2);
+    EXPECT_EQ(countOf<LargeHatch>(), 0);
+}
+
 // One path for all: a U-turn down short of the left, back right, a second U-turn down and off
 // to the left, 320 below where it came in; mirrored in y it turns up. It ends at the path's end.
 TEST_F(Stage3Test, TurnsFightersSweepTwoLanesAndLeaveAtTheEndOfTheirPath)

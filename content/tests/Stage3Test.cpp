@@ -1,6 +1,6 @@
 // Stage 3's scripting: the scene's own turning layer, Scene1's spawns at their frames and places
 // and its quarter turn, every scene's end frame and scroll, the stage's table from stage 2 on
-// and alone, and the scene-specific controllers.
+// and alone, and the controllers that belong to one scene.
 
 #include <gtest/gtest.h>
 

@@ -68,8 +68,9 @@ Egg::Egg()
         parts_[i]->setBox(partBoxes[i]);
         parts_[i]->setParent(this);
     }
-    // One group, so that the shell never wears on its own core or on what the egg releases.
-    setGroup(newGroup());
+    // The egg's group for the whole shell, so that it never wears on its own core or on what
+    // the egg releases.
+    setGroup(getGroup());
 }
 
 bool Egg::hasShell() const

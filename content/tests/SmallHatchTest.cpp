@@ -115,7 +115,6 @@ TEST_P(BoltHatchTest, OpensReleasesNineteenBoltsAndShuts)
     auto* h = new SmallHatch;
     h->setPosition(vesk::vector4(0, -200, 0, 1));
     h->setDirection(c.direction);
-    h->setGroup(newGroup());
     if (c.straight)
         h->setControler(new Hatch_Bolt2(c.delay));
     else
@@ -157,6 +156,8 @@ TEST_P(BoltHatchTest, OpensReleasesNineteenBoltsAndShuts)
     const int released = static_cast<int>(seen.size());
     EXPECT_EQ(released, 19);
     EXPECT_EQ(last, 600);
+    // None of them rammed the hatch on its way out.
+    EXPECT_FLOAT_EQ(h->getLife(), 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hatches, BoltHatchTest,

@@ -2,7 +2,6 @@
 
 #include "content/Bolt.h"
 #include "content/EnemyOperations.h"
-#include "content/Shell.h"
 #include "player/Laser.h"
 #include "world/IMessageServer.h"
 #include "world/Kinds.h"
@@ -86,31 +85,6 @@ void Hatch_Laser::onUpdate(UpdateMessage* message)
         h->open();
     if (k == fireAt)
         new Laser(h, h);
-}
-
-Hatch_GenMissileShell::Hatch_GenMissileShell(int period, int delay, bool followScroll, float dash)
-    : period_(period), delay_(delay), followScroll_(followScroll), dash_(dash)
-{
-}
-
-void Hatch_GenMissileShell::onUpdate(UpdateMessage* message)
-{
-    Hatch_Controler::onUpdate(message);
-    HatchBase* h = hatch();
-    if (!h || h->isKilled())
-        return;
-    if (delay_ >= 1) {
-        --delay_;
-        return;
-    }
-    ++counter_;
-    const int k = counter_ % (period_ + 1);
-    if (k == period_)
-        placeAtHatch(new Shell)->setControler(new Shell_BurstMissile(dash_, followScroll_));
-    if (k == period_ - 50)
-        h->open();
-    if (k == 60)
-        h->close();
 }
 
 } // namespace trenzel

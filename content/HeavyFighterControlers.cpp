@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/Mine.h"
 #include "content/Missile.h"
 #include "vesk/matrix44.h"
 #include "world/IMessageServer.h"
@@ -93,6 +94,68 @@ void HeavyFighter_Missiles::leave()
     speed_ += leaveThrust;
     f->move(f->getDirection() * speed_);
     if (getPhaseFrame() + 1 >= leaveFrames)
+        getMessageServer()->sendKill(nullptr, f);
+}
+
+HeavyFighter_PutMines::HeavyFighter_PutMines() : HeavyFighter_Controler(&HeavyFighter_PutMines::stand) {}
+
+void HeavyFighter_PutMines::setObject(GameObject* o)
+{
+    HeavyFighter_Controler::setObject(o);
+    if (HeavyFighter* f = fighter()) {
+        start_ = f->getRelativePosition();
+        initialDirection_ = f->getDirection();
+    }
+}
+
+void HeavyFighter_PutMines::stand()
+{
+    HeavyFighter* f = fighter();
+    const int k = getPhaseFrame() + 1;
+    const float s = std::sin(90.0f * degree * static_cast<float>(k) / reachFrames);
+    f->setPosition(start_ + initialDirection_ * (reach * s));
+    if (k == dropAt) {
+        const float sides[2] = {1.0f, -1.0f};
+        for (int i = 0; i < 2; ++i) {
+            if (!hasSide(i))
+                continue;
+            BurstMine* m = new BurstMine;
+            const vesk::matrix44 layer = m->getParentInverseMatrix();
+            m->setPosition(vesk::transformPoint(layer, worldPoint(vesk::vector4(mineX, mineY * sides[i], 0, 1))));
+            m->setVelocity(vesk::transformDirection(layer, worldDirection()) * -mineThrow);
+            m->setGroup(group());
+        }
+    }
+    if (k > turnFrom) {
+        const float turn = 90.0f * (1.0f - std::cos(180.0f * degree * static_cast<float>(k - turnFrom) / (standFrames - turnFrom)));
+        f->setDirection(turnedAboutZ(initialDirection_, turn));
+    }
+    if (k >= standFrames)
+        setPhase(&HeavyFighter_PutMines::leave);
+}
+
+void HeavyFighter_PutMines::leave()
+{
+    HeavyFighter* f = fighter();
+    const int k = getPhaseFrame() + 1;
+    if (k == 1) {
+        const float sides[2] = {1.0f, -1.0f};
+        for (int i = 0; i < 2; ++i) {
+            if (!hasArm(i))
+                continue;
+            for (float swing : armSwings) {
+                Missile* m = new BurstMissile;
+                const vesk::matrix44 layer = m->getParentInverseMatrix();
+                m->setPosition(vesk::transformPoint(layer, armPosition(i)));
+                m->setDirection(vesk::transformDirection(layer, worldDirection()));
+                m->setGroup(group());
+                m->setLaunchOffset(turnedAboutZ(vesk::vector4(swing, 0, 0, 0), armSwingTurn * sides[i]));
+            }
+        }
+    }
+    speed_ += leaveThrust;
+    f->move(f->getDirection() * speed_);
+    if (k >= leaveFrames)
         getMessageServer()->sendKill(nullptr, f);
 }
 

@@ -50,4 +50,37 @@ private:
     float speed_ = 0;
 };
 
+// Shoots out along its first direction to 900 × sin(90° k ÷ 500): past 900 at frame 500 and
+// settling back to sin 108° of it at 600. At frame 150 each side part that is left drops a burst
+// mine from (−40, ±30), thrown back at 4 a frame; from 450 to 600 it makes an eased half turn.
+// Then each arm that is left launches two burst missiles swinging out 75 and 150, turned ±135°
+// from the heading, and the fighter leaves, 0.02 a frame faster each frame, killed at 270.
+class HeavyFighter_PutMines : public HeavyFighter_Controler<HeavyFighter_PutMines> {
+public:
+    static constexpr float reach = 900.0f;
+    static constexpr int reachFrames = 500;
+    static constexpr int standFrames = 600;
+    static constexpr int dropAt = 150;
+    static constexpr float mineX = -40.0f;
+    static constexpr float mineY = 30.0f;
+    static constexpr float mineThrow = 4.0f;
+    static constexpr int turnFrom = 450;
+    static constexpr float armSwings[2] = {75.0f, 150.0f};
+    static constexpr float armSwingTurn = 135.0f;
+    static constexpr float leaveThrust = 0.02f;
+    static constexpr int leaveFrames = 270;
+
+    HeavyFighter_PutMines();
+    void setObject(GameObject* o) override;
+    float getSpeed() const { return speed_; }
+
+private:
+    void stand();
+    void leave();
+
+    vesk::vector4 start_;
+    vesk::vector4 initialDirection_;
+    float speed_ = 0;
+};
+
 } // namespace trenzel

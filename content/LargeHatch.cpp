@@ -4,6 +4,7 @@
 
 #include "content/EnemyOperations.h"
 #include "content/FighterControlers.h"
+#include "content/Shell.h"
 #include "world/Kinds.h"
 
 namespace trenzel {
@@ -125,6 +126,31 @@ void Hatch_GenRushFighter::onUpdate(UpdateMessage* message)
         f->setGroup(h->getGroup());
         f->setControler(new Fighter_Rush(90, followScroll_));
     }
+    if (k == period_ - 50)
+        h->open();
+    if (k == 60)
+        h->close();
+}
+
+Hatch_GenMissileShell::Hatch_GenMissileShell(int period, int delay, bool followScroll, float dash)
+    : period_(period), delay_(delay), followScroll_(followScroll), dash_(dash)
+{
+}
+
+void Hatch_GenMissileShell::onUpdate(UpdateMessage* message)
+{
+    Hatch_Controler::onUpdate(message);
+    HatchBase* h = hatch();
+    if (!h || h->isKilled())
+        return;
+    if (delay_ >= 1) {
+        --delay_;
+        return;
+    }
+    ++counter_;
+    const int k = counter_ % (period_ + 1);
+    if (k == period_)
+        placeAtHatch(new Shell)->setControler(new Shell_BurstMissile(dash_, followScroll_));
     if (k == period_ - 50)
         h->open();
     if (k == 60)

@@ -1,7 +1,7 @@
 #pragma once
 // Hatches: breakable parts in their own frame (x along their direction), drawn as seven plates
-// of which the third, the end plate, slides open and shut; and a generator controller that
-// releases fighters through a large one.
+// of which the third, the end plate, slides open and shut; the base of hatch behaviours; and the
+// generators that release fighters or missile shells through a large one.
 
 #include "content/BasicEnemy.h"
 #include "content/EnemyControler.h"
@@ -57,6 +57,46 @@ private:
     int period_;
     int delay_;
     bool followScroll_;
+    int counter_ = 0;
+};
+
+// Typed access to the hatch: where things leave it in world terms, and how to put a new enemy
+// there under its layer, facing out of the hatch, in the hatch's group.
+template <class Self>
+class Hatch_Controler : public EnemyControler<HatchBase, Self> {
+public:
+    using EnemyControler<HatchBase, Self>::EnemyControler;
+
+protected:
+    HatchBase* hatch() { return this->getObject(); }
+    vesk::vector4 worldDirection()
+    {
+        return vesk::normalise(vesk::transformDirection(hatch()->getMatrix(), vesk::vector4(1, 0, 0, 0)));
+    }
+    template <class E>
+    E* placeAtHatch(E* e)
+    {
+        const vesk::matrix44 layer = e->getParentInverseMatrix();
+        e->setPosition(vesk::transformPoint(layer, hatch()->getPosition()));
+        e->setDirection(vesk::transformDirection(layer, worldDirection()));
+        e->setGroup(hatch()->getGroup());
+        return e;
+    }
+};
+
+// Hatch_GenRushFighter's cycle with a Shell under Shell_BurstMissile (dash distance given)
+// released instead of a fighter: after the delay, with k = counter mod (period + 1), it opens at
+// period − 50, releases at period and closes at 60.
+class Hatch_GenMissileShell : public Hatch_Controler<Hatch_GenMissileShell> {
+public:
+    Hatch_GenMissileShell(int period, int delay, bool followScroll = false, float dash = 90.0f);
+    void onUpdate(UpdateMessage* message) override;
+
+private:
+    int period_;
+    int delay_;
+    bool followScroll_;
+    float dash_;
     int counter_ = 0;
 };
 

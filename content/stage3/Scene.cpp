@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "content/Egg.h"
 #include "content/Fighter.h"
 #include "content/FighterControlers.h"
 #include "content/HeavyFighter.h"
+#include "content/HeavyFighterControlers.h"
 #include "content/LargeBlock.h"
 #include "content/LargeHatch.h"
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
+#include "content/SmallHatch.h"
 #include "content/stage3/Scene3.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
@@ -171,14 +174,52 @@ void Scene::placeMine(MineBase* mine, float x, float y, const vesk::vector4& vel
     mine->setVelocity(velocity);
 }
 
-GameObject* Scene::spawnMineEgg(float, float, const vesk::vector4&, GameObject*) { return nullptr; }
+Egg* Scene::spawnEgg(float x, float y, const vesk::vector4& direction, IControler* controler, GameObject* layer)
+{
+    auto* e = new Egg;
+    e->setParent(under(layer));
+    e->setPosition(vesk::vector4(x, y, 0, 1));
+    e->setDirection(direction);
+    e->setControler(controler);
+    return e;
+}
 
-GameObject* Scene::spawnMissileEgg(float, float, const vesk::vector4&, GameObject*) { return nullptr; }
+GameObject* Scene::spawnMineEgg(float x, float y, const vesk::vector4& direction, GameObject* layer)
+{
+    return spawnEgg(x, y, direction, new Egg_Mine(eggDistance), layer);
+}
 
-HeavyFighter* Scene::spawnMineHeavyFighter(float, float, const vesk::vector4&, GameObject*) { return nullptr; }
+GameObject* Scene::spawnMissileEgg(float x, float y, const vesk::vector4& direction, GameObject* layer)
+{
+    return spawnEgg(x, y, direction, new Egg_Missile(eggDistance), layer);
+}
 
-GameObject* Scene::spawnBoltHatch(float, float, const vesk::vector4&, int, GameObject*) { return nullptr; }
+HeavyFighter* Scene::spawnMineHeavyFighter(float x, float y, const vesk::vector4& direction, GameObject* layer)
+{
+    return spawnHeavyFighter(x, y, direction, new HeavyFighter_PutMines, layer);
+}
 
-GameObject* Scene::spawnLaserHatch(float, float, const vesk::vector4&, int, GameObject*) { return nullptr; }
+SmallHatch* Scene::spawnSmallHatch(float x, float y, const vesk::vector4& direction, IControler* controler,
+                                   GameObject* layer)
+{
+    auto* h = new SmallHatch;
+    h->setParent(under(layer));
+    h->setBound(vesk::Box(vesk::vector4(hatchBound, hatchBound, hatchBound, 1),
+                          vesk::vector4(-hatchBound, -hatchBound, -hatchBound, 1)));
+    h->setPosition(vesk::vector4(x, y, 0, 1));
+    h->setDirection(direction);
+    h->setControler(controler);
+    return h;
+}
+
+GameObject* Scene::spawnBoltHatch(float x, float y, const vesk::vector4& direction, int delay, GameObject* layer)
+{
+    return spawnSmallHatch(x, y, direction, new Hatch_Bolt(delay), layer);
+}
+
+GameObject* Scene::spawnLaserHatch(float x, float y, const vesk::vector4& direction, int delay, GameObject* layer)
+{
+    return spawnSmallHatch(x, y, direction, new Hatch_Laser(delay), layer);
+}
 
 } // namespace trenzel::stage3

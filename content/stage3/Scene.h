@@ -7,10 +7,6 @@
 // Blocks fall as in stage 2: they enter from above with a sideways drift and fall through the
 // field, held to (−1000, −500, −200)–(1000, 1000, 200). Fighters fly under Fighter_Straight at
 // 2.5; heavy fighters are held to ±900.
-//
-// The eggs, the small hatches and the mine-laying heavy fighter are families of their own that
-// are not in this tree yet: their operations are the hooks the scripts already call, and spawn
-// nothing (null) until the families come.
 
 #include <cstddef>
 #include <vector>
@@ -19,6 +15,7 @@
 #include "vesk/vector4.h"
 
 namespace trenzel {
+class Egg;
 class Fighter;
 class GameObject;
 class IControler;
@@ -29,6 +26,7 @@ class MediumBlock;
 class MineBase;
 class RotLayer;
 class ScrolledLayer;
+class SmallHatch;
 class KillMessage;
 } // namespace trenzel
 
@@ -38,6 +36,8 @@ class Scene : public SceneBase {
 public:
     static constexpr float fighterSpeed = 2.5f;
     static constexpr float heavyBound = 900.0f;
+    // How far an egg glides in.
+    static constexpr float eggDistance = 300.0f;
     // Fighters and hatches that have left the field by this much are gone.
     static constexpr float flierBound = 800.0f;
     static constexpr float hatchBound = 700.0f;
@@ -100,7 +100,9 @@ public:
     // the world.
     ScrolledLayer* scrolledLayer();
 
-    // Hooks for the families still to come; each spawns nothing until its family is here.
+    // An egg under the controller.
+    Egg* spawnEgg(float x, float y, const vesk::vector4& direction, IControler* controler,
+                  GameObject* layer = nullptr);
     // Egg_Mine: glides 300 along the direction, opens and drops two mini burst mines, backs off.
     GameObject* spawnMineEgg(float x, float y, const vesk::vector4& direction, GameObject* layer = nullptr);
     // Egg_Missile: the same with two missiles.
@@ -109,6 +111,8 @@ public:
     // missiles from its arms and away.
     HeavyFighter* spawnMineHeavyFighter(float x, float y, const vesk::vector4& direction, GameObject* layer = nullptr);
     // SmallHatch under Hatch_Bolt (a bolt every 30 frames from its frame 60) or Hatch_Laser.
+    SmallHatch* spawnSmallHatch(float x, float y, const vesk::vector4& direction, IControler* controler,
+                                GameObject* layer = nullptr);
     GameObject* spawnBoltHatch(float x, float y, const vesk::vector4& direction, int delay,
                                GameObject* layer = nullptr);
     GameObject* spawnLaserHatch(float x, float y, const vesk::vector4& direction, int delay,

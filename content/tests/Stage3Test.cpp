@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "content/Egg.h"
 #include "content/Fighter.h"
 #include "content/HeavyFighter.h"
 #include "content/LargeHatch.h"
@@ -180,6 +181,64 @@ TEST_F(Stage3Test, Scene1BringsItsBlocksAndFightersAtTheirFramesAndPlaces)
     }
     EXPECT_EQ(fighters, 23);
     EXPECT_EQ(nextBlock, blocks.size());
+}
+
+// Eggs at t = 150 from the right and t = 400 from the left (t = frame − 30), then one every 100
+// frames of the second part at 580 (cos 37k°, sin 37k°) facing the origin; the heavy fighters
+// in their two slots from t = 200 and t = 500 of the second part (t = frame − 690).
+TEST_F(Stage3Test, Scene1BringsItsEggsAndHeavyFightersAtTheirFramesAndPlaces)
+{
+    start();
+    // Far off, so that nothing is shot down and the slots are emptied only by the fighters' end.
+    ship()->place(vesk::vector4(0, -2000, 0, 1));
+    auto* stage = runScene<stage3::Scene1>();
+    stage3::Scene1* scene = stage->scene_;
+    struct Spawn {
+        int frame;
+        float x, y, dx, dy;
+    };
+    std::vector<Spawn> eggs = {{180, 500, 200, -1, 0}, {180, 500, -200, -1, 0},
+                               {430, -500, 200, 1, 0}, {430, -500, -200, 1, 0}};
+    for (int k = 0; k <= 17; ++k) {
+        const float a = 37.0f * static_cast<float>(k) * 3.14159265f / 180.0f;
+        eggs.push_back({690 + 100 * k, 580 * std::cos(a), 580 * std::sin(a), -std::cos(a), -std::sin(a)});
+    }
+    const Spawn heavies[] = {{890, -700, -130, 1, 0}, {1190, 700, 130, -1, 0}};
+    std::size_t egg = 0, heavy = 0;
+    for (int frame = 1; frame <= 2449; ++frame) {
+        const std::set<unsigned> before = ids();
+        step();
+        for (const auto& e : game_->getObjects()) {
+            if (before.count(e.first))
+                continue;
+            const Spawn* want = nullptr;
+            if (dynamic_cast<Egg*>(e.second)) {
+                ASSERT_LT(egg, eggs.size()) << frame;
+                want = &eggs[egg++];
+            } else if (dynamic_cast<HeavyFighter*>(e.second) && heavy < std::size(heavies)) {
+                want = &heavies[heavy++];
+                auto* h = static_cast<HeavyFighter*>(e.second);
+                EXPECT_FLOAT_EQ(h->getBound().maximum().x, 900.0f);
+                EXPECT_FLOAT_EQ(h->getBound().minimum().y, -900.0f);
+            }
+            if (!want)
+                continue;
+            auto* o = static_cast<HaveDirection<Enemy>*>(e.second);
+            EXPECT_EQ(frame, want->frame);
+            EXPECT_EQ(o->getParent(), scene->getLayer());
+            // At its place, or its first eased frame on (under 3 units).
+            const vesk::vector4 p = o->getRelativePosition();
+            EXPECT_NEAR(p.x, want->x, 3.0f) << frame;
+            EXPECT_NEAR(p.y, want->y, 3.0f) << frame;
+            // Facing as told, or turned by the egg's first eased frame of its spin (about 6°).
+            EXPECT_NEAR(o->getDirection().x, want->dx, 0.12f) << frame;
+            EXPECT_NEAR(o->getDirection().y, want->dy, 0.12f) << frame;
+        }
+        // One heavy fighter a slot at most.
+        ASSERT_LE(countOf<HeavyFighter>(), 2) << frame;
+    }
+    EXPECT_EQ(egg, eggs.size());
+    EXPECT_EQ(heavy, std::size(heavies));
 }
 
 // 45° × (1 − cos(180° (t − 300) ÷ 1400)) from t = 301, t = frame − 690: level until then, 45°

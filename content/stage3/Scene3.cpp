@@ -225,8 +225,12 @@ void Scene3::step(int frame)
     }
 
     // 3. Hatches with the terrain: serpentines first, later rush fighters.
-    if (frame == 1400)
+    if (frame == 1400) {
         hatchPair(240, false);
+        // Bolt hatches farther back, opening once they are on the screen.
+        keep(spawnBoltHatch(820, -wall - 20, fromBelow, 700, scrolledLayer()));
+        keep(spawnBoltHatch(900, wall + 20, fromAbove, 830, scrolledLayer()));
+    }
     if (frame == 1900)
         hatchPair(300, true);
 

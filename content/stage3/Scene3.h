@@ -9,7 +9,8 @@
 //      Blocks drift past in the lulls.
 //   3. (1400–2300) Hatches riding with the terrain: a large hatch on the floor and one under the
 //      ceiling release serpentine fighters (Hatch_GenFighterT1) until broken, and rush fighters
-//      (Hatch_GenRushFighter) later; locking on to the hatch ends the stream.
+//      (Hatch_GenRushFighter) later; two small hatches behind them rush bolts at the ship once
+//      they are on the screen. Locking on to a hatch ends its stream.
 //   4. (2300–2600) Rest: a few blocks.
 //   5. (2600–3700) Everything together, in readable pairs: a dog-leg heavy fighter (Turns4) with
 //      serpentines, then hatches with a heavy fighter, then a last block rain.

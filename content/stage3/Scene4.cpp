@@ -100,6 +100,10 @@ void Scene4::step(int frame)
         spawnHeavyFighter(-520, 200, fromLeft, new HeavyFighter_Straight);
         pair(150);
     }
+    // A beam from a hatch on the wall of the shaft, which the turn wheels round while the scroll
+    // carries the hatch up and away; breaking the hatch ends it sooner.
+    if (frame == 2950)
+        keep(spawnLaserHatch(-370, 0, fromLeft, 0, scrolledLayer()));
     if (frame == 3100) {
         for (int i = 0; i < 5; ++i)
             spawnMediumBlock(-240.0f + 120.0f * static_cast<float>(i), 380);

@@ -9,8 +9,9 @@
 //   3. (1600–2400) Eggs alone, from both sides in turn, then four at once around the ship;
 //      locking on to the egg breaks it before it opens.
 //   4. (2400–2800) Rest.
-//   5. (2800–4200, turning back) Combined: a heavy fighter with fighter columns, eggs with a
-//      falling block line, mines; then the hatches of Scene3's kind once more.
+//   5. (2800–4200, turning back) Combined: a heavy fighter with fighter pairs, a laser hatch
+//      riding up the wall whose beam the turn wheels across the shaft, eggs with a falling block line,
+//      mines; then a serpentine hatch of Scene3's kind once more.
 //   6. (4200–5000) Quiet before the warning.
 
 #include "content/HeavyFighter.h"

@@ -81,8 +81,8 @@ TEST_F(Stage3ScenesRenderTest, TheScenesAtTheirMainMoments)
         {1, 200, "scene1-fighters"},   {1, 1500, "scene1-turning"},  {1, 2300, "scene1-turned"},
         {2, 700, "scene2-blocks"},     {2, 1200, "scene2-tilted"},   {2, 2300, "scene2-hatches"},
         {2, 3300, "scene2-combined"},  {3, 420, "scene3-serpentines"}, {3, 950, "scene3-heavy"},
-        {3, 1800, "scene3-hatches"},   {3, 2750, "scene3-together"}, {4, 250, "scene4-heavy"},
-        {4, 1300, "scene4-turning"},   {4, 3800, "scene4-hatch"},
+        {3, 1800, "scene3-hatches"},   {3, 2250, "scene3-bolts"},   {3, 2750, "scene3-together"}, {4, 250, "scene4-heavy"},
+        {4, 1300, "scene4-turning"},   {4, 3100, "scene4-laser"},     {4, 3800, "scene4-hatch"},
     };
     for (const Shot& s : shots) {
         while (stage->getSceneIndex() < s.scene || !stage->getScene() || stage->getScene()->getFrame() < s.frame) {

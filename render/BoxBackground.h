@@ -38,7 +38,6 @@ protected:
     // The same with afterScene run between the boxes and the fade overlay.
     template <class Blocks, class AfterScene>
     void drawFrame(const Blocks& blocks, AfterScene&& afterScene);
-    const vesk::Material& getMaterial() const { return material_; }
     vesk::PerspectiveCamera& sceneCamera() { return camera_; }
     vesk::Fog& sceneFog() { return fog_; }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "vesk/FrameBufferObject.h"
-#include "vesk/Material.h"
 #include "vesk/MatrixSaver.h"
 #include "vesk/Random.h"
 #include "vesk/ScreenMatrix.h"

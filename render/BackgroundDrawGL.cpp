@@ -8,6 +8,7 @@
 #include "render/LineWalks.h"
 #include "render/Stage1Background.h"
 #include "render/Stage2Background.h"
+#include "render/Stage3Background.h"
 #include "vesk/Camera.h"
 #include "vesk/Fog.h"
 #include "vesk/Material.h"
@@ -38,8 +39,8 @@ void BackgroundBase::drawFadeOverlay()
     glColor4f(1, 1, 1, 1);
 }
 
-template <class Blocks>
-void BoxBackground::drawFrame(const Blocks& blocks)
+template <class Blocks, class AfterScene>
+void BoxBackground::drawFrame(const Blocks& blocks, AfterScene&& afterScene)
 {
     if (!Services::hasGraphics())
         return;
@@ -63,6 +64,7 @@ void BoxBackground::drawFrame(const Blocks& blocks)
         vesk::Material().apply();
         fog_.disable();
     }
+    afterScene();
     drawFadeOverlay();
     // The play field is drawn over the background, never into it.
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -84,5 +86,19 @@ LineTexture::LineTexture() : PaintedLineTexture(width, height, LineWalkRule{0.5f
 void Background::draw() { drawFrame(blocks_); }
 
 } // namespace stage2
+
+namespace stage3 {
+
+void Background::draw()
+{
+    drewShaderPath_ = false;
+    drawFrame(blocks_, [this] {
+        drewShaderPath_ = GlowTrails::wanted() && glow_.prepare();
+        if (drewShaderPath_)
+            drawShaderPath();
+    });
+}
+
+} // namespace stage3
 
 } // namespace trenzel

@@ -19,6 +19,9 @@ public:
     // The camera at target + eyeOffset looking at target + lookOffset; fog ends at fogEnd.
     BoxBackground(float fogEnd, const vesk::vector4& eyeOffset, const vesk::vector4& lookOffset);
 
+    // Where the camera stands from the game camera's target.
+    void setEyeOffset(const vesk::vector4& offset) { eyeOffset_ = offset; }
+    const vesk::vector4& getEyeOffset() const { return eyeOffset_; }
     // Follows the game camera's target; a frame's draw calls it first.
     void placeCamera();
     const vesk::PerspectiveCamera& getCamera() const { return camera_; }
@@ -28,7 +31,15 @@ protected:
     // The whole frame with these boxes (anything with getMatrix() and getMesh()); nothing
     // without graphics.
     template <class Blocks>
-    void drawFrame(const Blocks& blocks);
+    void drawFrame(const Blocks& blocks)
+    {
+        drawFrame(blocks, [] {});
+    }
+    // The same with afterScene run between the boxes and the fade overlay.
+    template <class Blocks, class AfterScene>
+    void drawFrame(const Blocks& blocks, AfterScene&& afterScene);
+    vesk::PerspectiveCamera& sceneCamera() { return camera_; }
+    vesk::Fog& sceneFog() { return fog_; }
 
 private:
     vesk::PerspectiveCamera camera_;

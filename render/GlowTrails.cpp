@@ -44,15 +44,18 @@ bool GlowTrails::wanted()
 
 bool GlowTrails::prepare()
 {
-    if (sceneProgram_)
+    if (glowProgram_)
         return true;
     IResource* resource = Services::getResource();
     if (!resource)
         return false;
-    vesk::Ref<vesk::ProgramObject> scene(new vesk::ProgramObject);
-    scene->attach(resource->createVertexShader(settings_.sceneVertexShader));
-    scene->attach(resource->createFragmentShader(settings_.sceneFragmentShader));
-    scene->link();
+    vesk::Ref<vesk::ProgramObject> scene;
+    if (!settings_.sceneVertexShader.empty() || !settings_.sceneFragmentShader.empty()) {
+        scene = new vesk::ProgramObject;
+        scene->attach(resource->createVertexShader(settings_.sceneVertexShader));
+        scene->attach(resource->createFragmentShader(settings_.sceneFragmentShader));
+        scene->link();
+    }
     vesk::Ref<vesk::ProgramObject> glow(new vesk::ProgramObject);
     glow->attach(resource->createFragmentShader(settings_.glowShader));
     glow->link();
@@ -68,8 +71,8 @@ bool GlowTrails::prepare()
     glClearColor(0, 0, 0, 0);
     glow1_ = new vesk::FrameBufferObject(glowSize, glowSize, GL_COLOR_BUFFER_BIT);
     glow2_ = new vesk::FrameBufferObject(glowSize, glowSize, GL_COLOR_BUFFER_BIT);
-    glowProgram_ = glow;
     sceneProgram_ = scene;
+    glowProgram_ = glow;
     return true;
 }
 
@@ -80,15 +83,29 @@ void setCameraInverse(vesk::ProgramObject& program, const float* inverseModelvie
 
 void GlowTrails::draw(const std::function<void(vesk::ProgramObject&)>& drawScene, float glowAlpha)
 {
+    drawPasses(
+        [&] {
+            sceneProgram_->enable();
+            drawScene(*sceneProgram_);
+            sceneProgram_->disable();
+        },
+        glowAlpha);
+}
+
+void GlowTrails::drawWithoutProgram(const std::function<void()>& drawScene, float glowAlpha)
+{
+    drawPasses(drawScene, glowAlpha);
+}
+
+void GlowTrails::drawPasses(const std::function<void()>& drawScene, float glowAlpha)
+{
     // 1. The pieces with their lit line patterns into the scene buffer.
     scene_->enable();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     glEnable(GL_TEXTURE_2D);
-    sceneProgram_->enable();
-    drawScene(*sceneProgram_);
-    sceneProgram_->disable();
+    drawScene();
     glDisable(GL_TEXTURE_2D);
     scene_->disable();
 

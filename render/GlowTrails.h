@@ -25,6 +25,7 @@ namespace trenzel {
 class GlowTrails {
 public:
     struct Settings {
+        // Both empty: no scene programme, the pieces are drawn by the fixed pipeline.
         std::string sceneVertexShader;
         std::string sceneFragmentShader;
         std::string glowShader;
@@ -61,10 +62,14 @@ public:
     // The passes. drawScene draws the textured pieces with the scene programme in use and sets
     // its uniforms; texturing is on, the scene buffer cleared. glowAlpha is the blur's strength.
     void draw(const std::function<void(vesk::ProgramObject&)>& drawScene, float glowAlpha);
+    // The same for settings without a scene programme.
+    void drawWithoutProgram(const std::function<void()>& drawScene, float glowAlpha);
     // How many times draw() ran.
     int getFrames() const { return frames_; }
 
 private:
+    void drawPasses(const std::function<void()>& drawScene, float glowAlpha);
+
     Settings settings_;
     int frames_ = 0;
     vesk::Ref<vesk::ProgramObject> sceneProgram_;

@@ -13,6 +13,7 @@
 
 #include "render/Bloom.h"
 #include "render/FrameDistortion.h"
+#include "render/Stage3Background.h"
 #include "render/tests/GlowScene.h"
 
 using namespace trenzel;
@@ -86,6 +87,28 @@ BENCHMARK(Frame)
     ->Args({1, 1, 1})
     ->Args({0, 0, 1})
     ->Unit(benchmark::kMillisecond);
+
+// Stage 3's background played and drawn (with the ship and the post effects of the stand-in
+// scene): "shader" off, on, and on with "simplebg" (its cubes alone).
+void Stage3Frame(benchmark::State& state)
+{
+    if (!openWindow()) {
+        state.SkipWithError("no display (run under tools/with-xvfb.sh)");
+        return;
+    }
+    Scene scene;
+    scene.config_->setShader(state.range(0) != 0);
+    scene.config_->setSimpleBg(state.range(1) != 0);
+    scene.start();
+    new stage3::Background;
+    scene.frames(70);
+    for (auto _ : state) {
+        scene.frame();
+        glFinish();
+        Scene::swap();
+    }
+}
+BENCHMARK(Stage3Frame)->ArgNames({"shader", "simplebg"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The bloom's draw alone, on a picture already in the back buffer: the copy, nine passes and the
 // two composites.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/DynamicBlock.h"
+#include "content/DynamicGround.h"
 #include "content/Egg.h"
 #include "content/Fighter.h"
 #include "content/FighterControlers.h"
@@ -12,6 +14,7 @@
 #include "content/MediumBlock.h"
 #include "content/Mine.h"
 #include "content/SmallHatch.h"
+#include "content/StaticGround.h"
 #include "content/stage3/Scene3.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
@@ -98,6 +101,50 @@ LargeBlock* Scene::spawnLargeBlock(float x, float y, GameObject* layer)
     auto* block = new LargeBlock;
     fall(block, x, y, layer);
     return block;
+}
+
+template <class T>
+T* Scene::dropFalling(float x, float y, GameObject* layer)
+{
+    auto* block = new T;
+    block->setParent(under(layer));
+    block->setBound(vesk::Box(vesk::vector4(1000, 1000, 200, 1), vesk::vector4(-1000, -500, -200, 1)));
+    block->setPosition(vesk::vector4(x, y, 0, 1));
+    const float drift = random();
+    block->setVelocity(vesk::vector4(0.5f * (2 * drift - 1), -0.5f, 0, 0));
+    return block;
+}
+
+DynamicBlock* Scene::spawnDynamicBlock(float x, float y, GameObject* layer)
+{
+    return dropFalling<DynamicBlock>(x, y, layer);
+}
+
+PillerBlock* Scene::spawnPillar(float x, float y, GameObject* layer) { return dropFalling<PillerBlock>(x, y, layer); }
+
+template <class T>
+T* Scene::placeGround(float x, float y, const vesk::vector4& halfExtents, GameObject* layer)
+{
+    auto* g = new T;
+    g->setParent(under(layer));
+    g->setBox(vesk::Box(vesk::vector4(halfExtents.x, halfExtents.y, halfExtents.z, 0)));
+    g->setPosition(vesk::vector4(x, y, 0, 1));
+    return g;
+}
+
+StaticGround* Scene::spawnWall(float x, float y, const vesk::vector4& halfExtents, GameObject* layer)
+{
+    return placeGround<StaticGround>(x, y, halfExtents, layer);
+}
+
+CoverGround* Scene::spawnCover(float x, float y, const vesk::vector4& halfExtents, GameObject* layer)
+{
+    return placeGround<CoverGround>(x, y, halfExtents, layer);
+}
+
+DynamicGround* Scene::spawnSlab(float x, float y, const vesk::vector4& halfExtents, GameObject* layer)
+{
+    return placeGround<DynamicGround>(x, y, halfExtents, layer);
 }
 
 Fighter* Scene::spawnFighter(float x, float y, const vesk::vector4& direction, float speed, bool followScroll,

@@ -15,6 +15,9 @@
 #include "vesk/vector4.h"
 
 namespace trenzel {
+class CoverGround;
+class DynamicBlock;
+class DynamicGround;
 class Egg;
 class Fighter;
 class GameObject;
@@ -24,9 +27,11 @@ class LargeBlock;
 class LargeHatch;
 class MediumBlock;
 class MineBase;
+class PillerBlock;
 class RotLayer;
 class ScrolledLayer;
 class SmallHatch;
+class StaticGround;
 class KillMessage;
 } // namespace trenzel
 
@@ -73,6 +78,16 @@ public:
     // (which hangs under the scene's layer).
     MediumBlock* spawnMediumBlock(float x, float y, GameObject* layer = nullptr);
     LargeBlock* spawnLargeBlock(float x, float y, GameObject* layer = nullptr);
+    // Blocks and pillars that fall straight down in the world however the layer is turned, and
+    // that a blast throws; from above, with a sideways drift from one draw of the stage's
+    // generator, held to the falling-block bound.
+    DynamicBlock* spawnDynamicBlock(float x, float y, GameObject* layer = nullptr);
+    PillerBlock* spawnPillar(float x, float y, GameObject* layer = nullptr);
+    // Terrain of the half-extents at the point: a wall that stays in its layer's frame, a bluish
+    // slab, and a slab that rides the scroll through the field.
+    StaticGround* spawnWall(float x, float y, const vesk::vector4& halfExtents, GameObject* layer = nullptr);
+    CoverGround* spawnCover(float x, float y, const vesk::vector4& halfExtents, GameObject* layer = nullptr);
+    DynamicGround* spawnSlab(float x, float y, const vesk::vector4& halfExtents, GameObject* layer = nullptr);
     // Fighter_Straight, or Fighter_Straight2 (carried by the scroll) with the flag.
     Fighter* spawnFighter(float x, float y, const vesk::vector4& direction, float speed = fighterSpeed,
                           bool followScroll = false, GameObject* layer = nullptr);
@@ -127,6 +142,10 @@ protected:
 
 private:
     void fall(MediumBlock* block, float x, float y, GameObject* layer);
+    template <class T>
+    T* dropFalling(float x, float y, GameObject* layer);
+    template <class T>
+    T* placeGround(float x, float y, const vesk::vector4& halfExtents, GameObject* layer);
     void placeMine(MineBase* mine, float x, float y, const vesk::vector4& velocity, GameObject* layer);
 
     RotLayer* layer_;

@@ -59,10 +59,22 @@ void Scene2::step(int frame)
         spawnLargeBlock(-150, 380);
     if (frame == 600)
         spawnLargeBlock(150, 380);
+    // Blocks that fall straight down however the field is tilted: the blast throws them.
+    if (frame == 150 || frame == 450 || frame == 750) {
+        const float r = signedRandom();
+        spawnDynamicBlock(220 * r, 380);
+    }
 
     // 2. Fighters alone, one side at a time, then both.
     if (frame == 960)
         column(-200, 5, true);
+    // A pillar falls through the path of each of the next columns: blasted, it breaks them up.
+    if (frame == 1110)
+        spawnPillar(200, 400);
+    if (frame == 1470) {
+        spawnPillar(-240, 400);
+        spawnPillar(240, 400);
+    }
     if (frame == 1140)
         column(200, 5, true);
     if (frame == 1320)
@@ -80,8 +92,13 @@ void Scene2::step(int frame)
 
     // 3. Hatches up the walls, facing across the shaft.
     if (frame == 1800) {
-        keep(spawnLargeHatch(-330, -330, fromLeft, new Hatch_GenRushFighter(200, 100), scrolledLayer()));
-        keep(spawnLargeHatch(330, -400, fromRight, new Hatch_GenRushFighter(200, 200), scrolledLayer()));
+        // Each on a piece of wall that rides up with it.
+        ScrolledLayer* left = scrolledLayer();
+        ScrolledLayer* right = scrolledLayer();
+        keep(spawnLargeHatch(-330, -330, fromLeft, new Hatch_GenRushFighter(200, 100), left));
+        spawnWall(-350, -330, vesk::vector4(12, 70, 30, 0), left);
+        keep(spawnLargeHatch(330, -400, fromRight, new Hatch_GenRushFighter(200, 200), right));
+        spawnWall(350, -400, vesk::vector4(12, 70, 30, 0), right);
     }
 
     // 4. Rest while the field swings over.

@@ -2,12 +2,13 @@
 // Stage 3's second scene, 4900 frames, scrolling upwards (0, 0.4, 0): the ship dives through a
 // shaft while the field swings. The layer tilts to 30° and later over to −30°, so blocks fall
 // and fighters fly slanted across the shaft, and settles back level before the scene ends.
-//   1. (0–900) Blocks alone: a steady fall of medium blocks with two large ones, something to
-//      blast into what comes next.
+//   1. (0–900) Blocks alone: a steady fall of medium blocks with two large ones, and three
+//      blocks that fall plumb and can be thrown by the blast.
 //   2. (900–1800, tilting to 30°) Fighters alone: columns rising from below on either side, a V
-//      dropping from above in the middle, then both columns together; blocks keep falling.
-//   3. (1800–2600) Hatches alone: two large hatches ride up the walls of the shaft and send rush
-//      fighters out across it until locked on and broken.
+//      dropping from above in the middle, then both columns together; blocks keep falling, and
+//      a pillar drops through the path of each column, for the blast to throw into it.
+//   3. (1800–2600) Hatches alone: two large hatches ride up the walls of the shaft on pieces of
+//      wall and send rush fighters out across it until locked on and broken.
 //   4. (2600–3000, swinging to −30°) Rest: a few blocks while the field swings over.
 //   5. (3000–4300) Combined: eggs from the sides, burst mines falling from above with fighter
 //      lines, a heavy fighter crossing from below; each wave waits for the last to clear.

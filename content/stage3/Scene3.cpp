@@ -28,6 +28,8 @@ constexpr float turns4[] = {90, -90};
 
 // The floor and ceiling where the hatches ride, just inside the field's edges.
 constexpr float wall = 230.0f;
+// The floor and ceiling slabs, beyond the hatches.
+constexpr float slab = 285.0f;
 
 } // namespace
 
@@ -191,6 +193,9 @@ void Scene3::hatchPair(int period, bool rush)
     // Each rides with the terrain, in from beyond the right edge.
     ScrolledLayer* floor = scrolledLayer();
     ScrolledLayer* ceiling = scrolledLayer();
+    // A bluish mount under each, clear of the hatch's own box.
+    spawnCover(520, -wall - 18, vesk::vector4(60, 6, 25, 0), floor);
+    spawnCover(620, wall + 18, vesk::vector4(60, 6, 25, 0), ceiling);
     if (rush) {
         keep(spawnLargeHatch(520, -wall, fromBelow, new Hatch_GenRushFighter(period, 120), floor));
         keep(spawnLargeHatch(620, wall, fromAbove, new Hatch_GenRushFighter(period, 200), ceiling));
@@ -202,6 +207,12 @@ void Scene3::hatchPair(int period, bool rush)
 
 void Scene3::step(int frame)
 {
+    // The floor and ceiling slabs that ride past with the scroll while the hatches are about.
+    if (((frame >= 1300 && frame < 2400) || (frame >= 3000 && frame < 3700)) && (frame - 1300) % 330 == 0) {
+        spawnSlab(700, -slab, vesk::vector4(100, 15, 30, 0));
+        spawnSlab(700, slab, vesk::vector4(100, 15, 30, 0));
+    }
+
     // 1. Serpentines alone: one pair from above, one from below, then trios of both.
     if (frame == 60)
         serpentines(2, true);

@@ -7,8 +7,8 @@
 //   2. (700–1400) Heavy fighters alone, one at a time: each glides in, fires its side missiles
 //      straight ahead, turns (Turns1 up, Turns2 down, Turns3 back), fires from its arms, leaves.
 //      Blocks drift past in the lulls.
-//   3. (1400–2300) Hatches riding with the terrain: a large hatch on the floor and one under the
-//      ceiling release serpentine fighters (Hatch_GenFighterT1) until broken, and rush fighters
+//   3. (1400–2300) Hatches riding with the terrain (floor and ceiling slabs pass with the
+//      scroll): a large hatch on the floor and one under the ceiling, on bluish mounts, release serpentine fighters (Hatch_GenFighterT1) until broken, and rush fighters
 //      (Hatch_GenRushFighter) later; two small hatches behind them rush bolts at the ship once
 //      they are on the screen. Locking on to a hatch ends its stream.
 //   4. (2300–2600) Rest: a few blocks.

@@ -71,6 +71,11 @@ void Scene4::step(int frame)
     for (int f : {800, 1100, 1400})
         if (frame == f)
             spawnLargeBlock(0, 400);
+    // Pillars fall plumb while the shaft turns, across the pairs' way: blasted, they sweep it.
+    if (frame == 950)
+        spawnPillar(-150, 420);
+    if (frame == 1250)
+        spawnPillar(150, 420);
     for (int f : {900, 1000, 1200, 1300, 1500})
         if (frame == f) {
             const float r = signedRandom();
@@ -106,7 +111,7 @@ void Scene4::step(int frame)
         keep(spawnLaserHatch(-370, 0, fromLeft, 0, scrolledLayer()));
     if (frame == 3100) {
         for (int i = 0; i < 5; ++i)
-            spawnMediumBlock(-240.0f + 120.0f * static_cast<float>(i), 380);
+            spawnDynamicBlock(-240.0f + 120.0f * static_cast<float>(i), 380);
         spawnMineEgg(500, 0, fromRight);
     }
     if (frame == 3350) {

@@ -5,13 +5,14 @@
 //   1. (0–700) Heavy fighters alone: one crosses the shaft slowly (HeavyFighter_Straight),
 //      firing ahead every 150 frames; then one from the other side.
 //   2. (700–1600, turning to 90°) Blocks and a large block rain while fighters rise in pairs;
-//      with the turn the rain comes from the side.
+//      with the turn the rain comes from the side, while two pillars fall plumb across the
+//      pairs' way for the blast to throw.
 //   3. (1600–2400) Eggs alone, from both sides in turn, then four at once around the ship;
 //      locking on to the egg breaks it before it opens.
 //   4. (2400–2800) Rest.
 //   5. (2800–4200, turning back) Combined: a heavy fighter with fighter pairs, a laser hatch
-//      riding up the wall whose beam the turn wheels across the shaft, eggs with a falling block line,
-//      mines; then a serpentine hatch of Scene3's kind once more.
+//      riding up the wall whose beam the turn wheels across the shaft, eggs with a line of
+//      plumb-falling blocks, mines; then a serpentine hatch of Scene3's kind once more.
 //   6. (4200–5000) Quiet before the warning.
 
 #include "content/HeavyFighter.h"

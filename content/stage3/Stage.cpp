@@ -6,6 +6,7 @@
 #include "content/stage3/Scene2.h"
 #include "content/stage3/Scene3.h"
 #include "content/stage3/Scene4.h"
+#include "render/Stage3Background.h"
 #include "world/IGame.h"
 
 namespace trenzel::stage3 {
@@ -19,6 +20,7 @@ Stage::Stage()
     setDebrisDrift(drift);
     getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
     music_ = playStageMusic("stage3.ogg");
+    setBackground(new Background);
 }
 
 SceneBase* Stage::createScene(int index)

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "content/DynamicBlock.h"
 #include "content/Egg.h"
 #include "content/Fighter.h"
 #include "content/HeavyFighter.h"
@@ -313,6 +314,28 @@ TEST_F(Stage3Test, Scene3EndsTheHatchesStillThereWithItself)
     EXPECT_GT(countOf<LargeHatch>(), 0);
     step(2);
     EXPECT_EQ(countOf<LargeHatch>(), 0);
+}
+
+// A plumb-falling block or pillar takes one draw, for its drift (0.5 (2u − 1), −0.5), and hangs
+// under the scene's layer; the falling blocks' four draws come after it.
+TEST_F(Stage3Test, PlumbBlocksAndPillarsTakeOneDrawForTheirDrift)
+{
+    start();
+    auto* stage = runScene<IdleScene>();
+    stage3::Scene* scene = stage->scene_;
+    vesk::Random reference(1);
+    const float u1 = draw(reference);
+    const float u2 = draw(reference);
+    const float drift = draw(reference);
+    PillerBlock* pillar = scene->spawnPillar(0, 400);
+    DynamicBlock* block = scene->spawnDynamicBlock(100, 400);
+    MediumBlock* medium = scene->spawnMediumBlock(-100, 400);
+    EXPECT_EQ(pillar->getParent(), scene->getLayer());
+    EXPECT_EQ(block->getParent(), scene->getLayer());
+    EXPECT_FLOAT_EQ(pillar->getVelocity().x, 0.5f * (2 * u1 - 1));
+    EXPECT_FLOAT_EQ(pillar->getVelocity().y, -0.5f);
+    EXPECT_FLOAT_EQ(block->getVelocity().x, 0.5f * (2 * u2 - 1));
+    EXPECT_FLOAT_EQ(medium->getVelocity().x, 2 * drift - 1);
 }
 
 // One path for all: a U-turn down short of the left, back right, a second U-turn down and off

@@ -1,5 +1,6 @@
 #include "content/stage3/Boss.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/EnemyOperations.h"
@@ -35,6 +36,8 @@ void forgetAll(std::vector<T*>& parts)
 constexpr float blockEntryX = -440.0f;
 constexpr float blockSpread = 200.0f;
 constexpr float blockSpeed = 4.0f;
+// 1 − the blocks' damping: their speed settles at the scroll's.
+constexpr float blockCarry = 0.02f;
 
 } // namespace
 
@@ -103,6 +106,8 @@ void Boss::forgetDeadParts()
     forget(outerRing_);
     forgetAll(inner_);
     forgetAll(outer_);
+    forgetAll(blocks_);
+    blocks_.erase(std::remove(blocks_.begin(), blocks_.end(), nullptr), blocks_.end());
 }
 
 void Boss::arena()
@@ -122,7 +127,13 @@ void Boss::arena()
         const float y = blockSpread * (2.0f * random() - 1.0f);
         block->setPosition(vesk::vector4(blockEntryX, y, 0.0f, 1.0f));
         block->setVelocity(vesk::vector4(blockSpeed, 0.0f, 0.0f, 0.0f));
+        blocks_.push_back(block);
     }
+    // Against their damping, so that once their push has died away they rise with the cells and
+    // leave the field instead of piling up at its edge.
+    const vesk::vector4 carry = scroll * blockCarry;
+    for (MediumBlock* b : blocks_)
+        getMessageServer()->sendAccel(this, b, carry);
 }
 
 void Boss::layRow()

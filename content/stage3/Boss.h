@@ -20,6 +20,10 @@
 #include "world/HaveSpinAttrib.h"
 #include "world/Layer.h"
 
+namespace trenzel {
+class MediumBlock;
+}
+
 namespace trenzel::stage3 {
 
 class Boss : public BossBase {
@@ -63,7 +67,7 @@ public:
 
     // Where the body glides from and rests; the tilt of phase 2 about y, in degrees.
     static constexpr vesk::vector4 entrance{560.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr vesk::vector4 home{230.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr vesk::vector4 home{190.0f, 0.0f, 0.0f, 1.0f};
     static constexpr float tilt = 55.0f;
 
     // The rings: guards, radius, spin (degrees a frame).
@@ -126,6 +130,8 @@ private:
     float travel_ = 0.0f;
     int rows_ = 0;
     int sweeps13_ = 0;
+    // The blocks it sent in, which it carries along with the stream.
+    std::vector<MediumBlock*> blocks_;
 };
 
 } // namespace trenzel::stage3

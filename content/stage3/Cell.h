@@ -22,8 +22,9 @@ public:
 class CellBlock : public Breakable<Ground>, public CellBase {
 public:
     using Base = Breakable<Ground>;
-    // One enemy beam (0.5 a frame for 80 frames) wears it to a sliver, not through.
-    static constexpr float life = 45.0f;
+    // The ship's laser breaks one in under half a second; an enemy beam (0.5 a frame for 80
+    // frames) burns through two in a column, so a column is cover for a whole beam.
+    static constexpr float life = 24.0f;
     // What a guard takes off it for each frame of contact.
     static constexpr float guardWear = 0.4f;
 

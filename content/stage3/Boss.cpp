@@ -7,6 +7,7 @@
 #include "content/LargeBlock.h"
 #include "content/MediumBlock.h"
 #include "content/stage3/BossParts.h"
+#include "content/stage3/BossSweeps.h"
 #include "content/stage3/Cell.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"

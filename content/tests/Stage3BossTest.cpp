@@ -15,6 +15,7 @@
 #include "content/MediumBlock.h"
 #include "content/stage3/Boss.h"
 #include "content/stage3/BossParts.h"
+#include "content/stage3/BossSweeps.h"
 #include "content/stage3/Cell.h"
 #include "content/tests/ContentFixture.h"
 #include "player/GLaser.h"
@@ -255,8 +256,9 @@ TEST_F(Stage3BossTest, RowsOf17CellsAreLaidEach60OfScrollWithSolidCellsOnlyInPha
         step();
         if (boss_->getRows() == rows)
             continue;
-        if (rows > 0)
+        if (rows > 0) {
             EXPECT_NEAR(f - last, 75, 1) << "row " << rows;
+        }
         last = f;
         const std::map<int, bool> row = newestRow(*game_);
         ASSERT_EQ(row.size(), 17u);
@@ -300,10 +302,12 @@ TEST_F(Stage3BossTest, TheFirstSweepLaunches13BitsEvery10FramesTo60ApartAndEnds)
                 bits.push_back(b);
                 launchFrames.push_back(f);
             }
-        if (f == 121)
+        if (f == 121) {
             EXPECT_TRUE(sweep->isKilled());
-        if (f == 120)
+        }
+        if (f == 120) {
             EXPECT_FALSE(sweep->isKilled());
+        }
     }
     EXPECT_EQ(before, 0);
     ASSERT_EQ(bits.size(), 13u);
@@ -438,7 +442,7 @@ TEST_F(Stage3BossTest, DeathClearsAllButCoreAndGuardsAndBreaksTheRingsAt240To360
     EXPECT_EQ(countOf<RotLayer>(), 0);
 }
 
-TEST_F(Stage3BossTest, CellsThatMeetTheCoreOrTheInnerRingBreakAndTheOuterRingGrindsThem)
+TEST_F(Stage3BossTest, CellsAndDebrisThatMeetTheCoreBreakAsDoCellsOnTheInnerRingAndTheOuterRingGrindsThem)
 {
     begin();
     toPhase1Open();
@@ -452,7 +456,13 @@ TEST_F(Stage3BossTest, CellsThatMeetTheCoreOrTheInnerRingBreakAndTheOuterRingGri
     auto* onCore = new CellBlock(core().getPosition());
     auto* onInner = new CellBlock(inner->getPosition());
     auto* onOuter = new CellBlock(outer->getPosition());
+    // A slow piece: it does no damage of its own, the core breaks it.
+    auto* piece = new Fraction;
+    piece->setPosition(core().getPosition() + vesk::vector4(0, 0, 5, 0));
+    const float life = core().getLife();
     step(11);
+    EXPECT_TRUE(piece->isDestroyed());
+    EXPECT_FLOAT_EQ(core().getLife(), life);
     EXPECT_TRUE(onCore->isDestroyed());
     EXPECT_TRUE(onInner->isDestroyed());
     ASSERT_FALSE(onOuter->isKilled());

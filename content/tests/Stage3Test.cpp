@@ -499,8 +499,9 @@ protected:
     RealStages stages_;
 };
 
-// Stage 3 alone: Scene1 to Scene4, the boss, the end; its clear marks stage 3, which the start
-// dialog then offers alone, and opens no ending.
+// Stage 3 alone: Scene1 to Scene4, the boss, the end. The boss's death clears the field and
+// unlocks the score; the stage's clear marks stage 3, which the start dialog then offers alone,
+// and opens no ending.
 TEST_F(Stage3TableTest, StageThreeAloneRunsItsTableAndMarksItselfCleared)
 {
     play(3);
@@ -517,6 +518,23 @@ TEST_F(Stage3TableTest, StageThreeAloneRunsItsTableAndMarksItselfCleared)
     step(2);
     auto* boss = dynamic_cast<stage3::SceneBoss*>(stage->getScene());
     ASSERT_NE(boss, nullptr);
+    while (!boss->getBoss())
+        step();
+    EXPECT_TRUE(game_->isScoreLocked());
+    GameObject* iterator = boss->getBoss();
+    send().sendDestroy(nullptr, iterator, DestroyMessage::NORMAL);
+    step(5);
+    // Made during the boss's death: the scene's clear at its end takes it.
+    auto* fighter = new Fighter;
+    fighter->setPosition(vesk::vector4(100, 0, 0, 1));
+    const unsigned id = fighter->getId();
+    for (int i = 0; i < 2000 && !iterator->isKilled(); ++i)
+        step();
+    ASSERT_TRUE(iterator->isKilled());
+    step();
+    GameObject* left = game_->findObject(id);
+    EXPECT_TRUE(!left || left->isKilled());
+    EXPECT_FALSE(game_->isScoreLocked());
     for (int i = 0; i < 2000 && !stage->isKilled(); ++i)
         step();
     EXPECT_TRUE(stage->isKilled());

@@ -102,11 +102,11 @@ int eventFrame(const std::string& text, const std::string& what, std::size_t& fr
 }
 
 // An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes (the idle
-// ship loses the boss fight to its clock), stage 2's result, stage 3 with all its scenes, its
-// result and, with no stage 4 yet, the ending.
+// ship loses the boss fight to its clock), stage 2's result, stage 3 with all its scenes (its
+// boss's clock too), its result and, with no stage 4 yet, the ending.
 TEST(Headless, AllStagesGoFromStageOneToStageTwoToStageThreeAndThenToTheEnding)
 {
-    const Result r = run("--stage 0 --scene 5 --steps 42000 --every 100000");
+    const Result r = run("--stage 0 --scene 5 --steps 52000 --every 100000");
     ASSERT_EQ(r.status, 0) << r.err;
     std::size_t at = 0;
     EXPECT_EQ(eventFrame(r.state, "stage 1", at), 0);

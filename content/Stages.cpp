@@ -1,6 +1,7 @@
 #include "content/StageBase.h"
 #include "content/stage1/Stage.h"
 #include "content/stage2/Stage.h"
+#include "content/stage3/Stage.h"
 
 namespace trenzel {
 
@@ -11,6 +12,8 @@ StageBase* createStageObject(int stage)
         return new stage1::Stage;
     case 2:
         return new stage2::Stage;
+    case 3:
+        return new stage3::Stage;
     default:
         return nullptr;
     }

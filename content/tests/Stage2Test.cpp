@@ -23,6 +23,7 @@
 #include "content/stage2/Scene2.h"
 #include "content/stage2/Scroller.h"
 #include "content/stage2/Stage.h"
+#include "content/stage3/Stage.h"
 #include "content/tests/ContentFixture.h"
 #include "config/ClearFlag.h"
 #include "vesk/Random.h"
@@ -526,9 +527,10 @@ TEST_F(Stage2TableTest, StageTwoStandsStillThenRunsItsScenesAndTheBossClearsTheF
     EXPECT_EQ(stage->getSceneIndex(), 4);
 }
 
-// An all-stages game: stage 1's end goes on to stage 2, whose end records its clear and, with
-// no stage 3 yet, opens the ending. The dialog offers a cleared stage alone.
-TEST_F(Stage2TableTest, AllStagesGoOneToTwoToTheEndingAndMarkBothCleared)
+// An all-stages game: stage 1's end goes on to stage 2, whose end records its clear and goes on
+// to stage 3; stage 3's end records its clear and, with no stage 4 yet, opens the ending. The
+// dialog offers a cleared stage alone.
+TEST_F(Stage2TableTest, AllStagesGoOneToTwoToThreeToTheEndingAndMarkEachCleared)
 {
     play(0);
     auto* first = find<StageBase>();
@@ -541,12 +543,22 @@ TEST_F(Stage2TableTest, AllStagesGoOneToTwoToTheEndingAndMarkBothCleared)
     auto* second = find<stage2::Stage>();
     ASSERT_NE(second, nullptr);
     second->call("setSceneCount", boost::any(4));
-    for (int i = 0; i < 2000 && stages_.endings_ == 0; ++i)
+    for (int i = 0; i < 2000 && stages_.stages_.size() < 3; ++i)
         step();
     EXPECT_EQ(stages_.stages_, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(stages_.endings_, 1);
     EXPECT_EQ(flags_.bits_[1], 0b11);
-    EXPECT_EQ(flags_.saves_, 2);
+    EXPECT_EQ(game_->getStage(), 3);
+    auto* third = find<stage3::Stage>();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(stages_.endings_, 0);
+    // The end scene once the first scene is over.
+    third->call("setSceneCount", boost::any(5));
+    for (int i = 0; i < 4000 && stages_.endings_ == 0; ++i)
+        step();
+    EXPECT_EQ(stages_.stages_, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(stages_.endings_, 1);
+    EXPECT_EQ(flags_.bits_[1], 0b111);
+    EXPECT_EQ(flags_.saves_, 3);
 }
 
 } // namespace

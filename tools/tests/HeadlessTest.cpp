@@ -102,23 +102,29 @@ int eventFrame(const std::string& text, const std::string& what, std::size_t& fr
 }
 
 // An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes (the idle
-// ship loses the boss fight to its clock), stage 2's result and, with no stage 3 yet, the ending.
-TEST(Headless, AllStagesGoFromStageOneToStageTwoAndThenToTheEnding)
+// ship loses the boss fight to its clock), stage 2's result, stage 3 with all its scenes (its
+// boss's clock too), its result and, with no stage 4 yet, the ending.
+TEST(Headless, AllStagesGoFromStageOneToStageTwoToStageThreeAndThenToTheEnding)
 {
-    const Result r = run("--stage 0 --scene 5 --steps 24000 --every 100000");
+    const Result r = run("--stage 0 --scene 5 --steps 52000 --every 100000");
     ASSERT_EQ(r.status, 0) << r.err;
     std::size_t at = 0;
     EXPECT_EQ(eventFrame(r.state, "stage 1", at), 0);
     const int firstResult = eventFrame(r.state, "result", at);
     const int second = eventFrame(r.state, "stage 2", at);
     const int secondResult = eventFrame(r.state, "result", at);
+    const int third = eventFrame(r.state, "stage 3", at);
+    const int thirdResult = eventFrame(r.state, "result", at);
     const int ending = eventFrame(r.state, "ending", at);
     ASSERT_GT(firstResult, 0) << r.state;
     EXPECT_EQ(second, firstResult + 461) << r.state;
     // Scene1 (900), Scene2 (9720), the boss scene, then the end scene's result at its 240.
     EXPECT_GE(secondResult, second + 900 + 9720 + 200 + 240) << r.state;
-    EXPECT_EQ(ending, secondResult + 461) << r.state;
-    EXPECT_EQ(r.state.find("stage 3"), std::string::npos) << r.state;
+    EXPECT_EQ(third, secondResult + 461) << r.state;
+    // Scene1 to Scene4 (2450, 4900, 4000, 5000), the boss scene, the end scene's 240.
+    EXPECT_GE(thirdResult, third + 2450 + 4900 + 4000 + 5000 + 200 + 240) << r.state;
+    EXPECT_EQ(ending, thirdResult + 461) << r.state;
+    EXPECT_EQ(r.state.find("stage 4"), std::string::npos) << r.state;
 }
 
 // Stage 2 is flyable on "normal": the scripted pilot plays it through, boss included, without
@@ -133,6 +139,22 @@ TEST(Headless, ThePilotClearsStageTwoOnNormalWithoutLosingItsShip)
         at = 0;
         // Scene1, Scene2 and the boss's entry at least before the result.
         EXPECT_GT(eventFrame(r.state, "result", at), 900 + 9720 + 200 + 480) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+    }
+}
+
+// Stage 3 is flyable on "normal" too: the vertical scroll, the turning fields and the horizontal
+// stretch, without losing its ship.
+TEST(Headless, ThePilotClearsStageThreeOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 3 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1 to Scene4 and the boss scene's entry at least before the result.
+        EXPECT_GT(eventFrame(r.state, "result", at), 2450 + 4900 + 4000 + 5000 + 200) << seed << "\n" << r.state;
         EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
     }
 }

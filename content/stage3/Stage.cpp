@@ -1,0 +1,53 @@
+#include "content/stage3/Stage.h"
+
+#include "content/StageMusic.h"
+#include "content/stage3/Boss.h"
+#include "content/stage3/Scene1.h"
+#include "content/stage3/Scene2.h"
+#include "content/stage3/Scene3.h"
+#include "content/stage3/Scene4.h"
+#include "render/Stage3Background.h"
+#include "world/IGame.h"
+
+namespace trenzel::stage3 {
+
+const vesk::vector4 Stage::scroll(0, 0.4f, 0, 0);
+const vesk::vector4 Stage::drift(0, -0.01f, 0, 0);
+
+Stage::Stage()
+{
+    setScrollVelocity(scroll);
+    setDebrisDrift(drift);
+    getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
+    music_ = playStageMusic("stage3.ogg");
+    setBackground(new Background);
+}
+
+SceneBase* Stage::createScene(int index)
+{
+    switch (index) {
+    case 1:
+        return new Scene1(*this);
+    case 2:
+        return new Scene2(*this);
+    case 3:
+        return new Scene3(*this);
+    case 4:
+        return new Scene4(*this);
+    case 5:
+        return new SceneBoss(*this);
+    case 6:
+        return new SceneEnd(*this);
+    default:
+        return nullptr;
+    }
+}
+
+const vesk::vector4 SceneBoss::cameraMax(40, 20, 0, 0);
+const vesk::vector4 SceneBoss::cameraMin(-40, -20, 0, 0);
+
+SceneBoss::SceneBoss(StageBase& stage) : trenzel::SceneBoss(stage, L"\"iterator\"", cameraMax, cameraMin, true) {}
+
+GameObject* SceneBoss::createBoss() { return new Boss; }
+
+} // namespace trenzel::stage3

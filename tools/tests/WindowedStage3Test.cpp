@@ -1,9 +1,9 @@
 // Stage 3 in the windowed program, as a player sees it: a single-stage game of stage 3 started
 // as the start dialog starts it, drawn by the application with the HUD and the post effects, in
 // the vertical scroll, with Scene1's field turned, in Scene3's horizontal stretch, in Scene4's
-// turned shaft and at the boss's warning. The ship is kept where a player keeps and unhurt, so
-// the game runs through. Pictures go to render-shots/live-stage3-*.png in the build folder for
-// review. TRENZEL_TEST_DISPLAY
+// turned shaft, at the boss's warning and in its fight, to judge the boss camera range. The
+// ship is kept where a player keeps and unhurt, so the game runs through. Pictures go to
+// render-shots/live-stage3-*.png in the build folder for review. TRENZEL_TEST_DISPLAY
 
 #include <string>
 
@@ -52,7 +52,7 @@ TEST_F(WindowedStage3, TheStageAsAPlayerSeesIt)
     const Shot shots[] = {
         {1, 300, "scene1"},          {1, 2200, "scene1-turned"}, {2, 1300, "scene2-tilted"},
         {3, 900, "scene3-heavy"},    {3, 1800, "scene3-hatches"}, {4, 1400, "scene4-turned"},
-        {5, 100, "warning"},
+        {5, 100, "warning"},         {5, 900, "boss"},
     };
     std::size_t next = 0;
     for (int i = 0; i < 20000 && next < std::size(shots); ++i) {

@@ -25,6 +25,7 @@
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
 #include "content/tests/ContentFixture.h"
+#include "content/tests/StageTableFixture.h"
 #include "config/ClearFlag.h"
 #include "vesk/Random.h"
 #include "world/Layer.h"
@@ -440,55 +441,7 @@ TEST_F(Stage2Test, Scene2MovesTheWorldInSurgesAndLeavesItStill)
 
 // ---- the stage's table ------------------------------------------------------------------
 
-class Flags : public IClearFlag {
-public:
-    std::int32_t& get(int mode) override { return bits_[mode]; }
-    void save() override { ++saves_; }
-    void load() override {}
-    std::int32_t bits_[5] = {0, 0, 0, 0, 0};
-    int saves_ = 0;
-};
-
-// The content's real stages with the test's ship.
-class RealStages : public StageHooks {
-public:
-    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
-    void createStage(Game& game, int stage) override
-    {
-        stages_.push_back(stage);
-        StageHooks::createStage(game, stage);
-    }
-    void openEnding(Game&) override { ++endings_; }
-    std::vector<int> stages_;
-    int endings_ = 0;
-};
-
-class Stage2TableTest : public ContentTest {
-protected:
-    // The game goes before the hooks and flags it uses.
-    ~Stage2TableTest() override { game_.reset(); }
-    void play(int stage)
-    {
-        Services::setClearFlag(&flags_);
-        Services::setInputClient(std::make_shared<Participants>(1));
-        GameSettings settings;
-        settings.mode = 1;
-        settings.stage = stage;
-        settings.seed = 5;
-        game_ = std::make_unique<Game>(settings, &stages_);
-    }
-    template <class T>
-    T* find()
-    {
-        for (const auto& e : game_->getObjects())
-            if (auto* t = dynamic_cast<T*>(e.second))
-                if (!t->isKilled())
-                    return t;
-        return nullptr;
-    }
-    Flags flags_;
-    RealStages stages_;
-};
+using Stage2TableTest = StageTableTest;
 
 TEST_F(Stage2TableTest, StageTwoStandsStillThenRunsItsScenesAndTheBossClearsTheField)
 {

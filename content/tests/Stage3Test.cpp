@@ -23,6 +23,7 @@
 #include "content/stage3/Scene4.h"
 #include "content/stage3/Stage.h"
 #include "content/tests/ContentFixture.h"
+#include "content/tests/StageTableFixture.h"
 #include "config/ClearFlag.h"
 #include "vesk/Random.h"
 #include "world/Layer.h"
@@ -457,47 +458,7 @@ TEST_F(Stage3Test, TheStraightHeavyFighterCrossesFiringAheadOnItsBeat)
 
 // ---- the stage's table ------------------------------------------------------------------
 
-class Flags : public IClearFlag {
-public:
-    std::int32_t& get(int mode) override { return bits_[mode]; }
-    void save() override { ++saves_; }
-    void load() override {}
-    std::int32_t bits_[5] = {0, 0, 0, 0, 0};
-    int saves_ = 0;
-};
-
-class RealStages : public StageHooks {
-public:
-    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
-    void openEnding(Game&) override { ++endings_; }
-    int endings_ = 0;
-};
-
-class Stage3TableTest : public ContentTest {
-protected:
-    ~Stage3TableTest() override { game_.reset(); }
-    void play(int stage)
-    {
-        Services::setClearFlag(&flags_);
-        Services::setInputClient(std::make_shared<Participants>(1));
-        GameSettings settings;
-        settings.mode = 1;
-        settings.stage = stage;
-        settings.seed = 5;
-        game_ = std::make_unique<Game>(settings, &stages_);
-    }
-    template <class T>
-    T* find()
-    {
-        for (const auto& e : game_->getObjects())
-            if (auto* t = dynamic_cast<T*>(e.second))
-                if (!t->isKilled())
-                    return t;
-        return nullptr;
-    }
-    Flags flags_;
-    RealStages stages_;
-};
+using Stage3TableTest = StageTableTest;
 
 // Stage 3 alone: Scene1 to Scene4, the boss, the end. The boss's death clears the field and
 // unlocks the score; the stage's clear marks stage 3, which the start dialog then offers alone,

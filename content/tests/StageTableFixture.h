@@ -1,0 +1,66 @@
+#pragma once
+// A whole stage's table played with the content's real stages and a test ship: clear flags kept
+// in memory, the stages the game built in order, and the endings it opened.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/ClearFlag.h"
+#include "content/StageHooks.h"
+#include "content/tests/ContentFixture.h"
+
+namespace trenzel::test {
+
+class MemoryClearFlags : public IClearFlag {
+public:
+    std::int32_t& get(int mode) override { return bits_[mode]; }
+    void save() override { ++saves_; }
+    void load() override {}
+    std::int32_t bits_[5] = {0, 0, 0, 0, 0};
+    int saves_ = 0;
+};
+
+// The content's real stages with the test's ship.
+class RealStages : public StageHooks {
+public:
+    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    void createStage(Game& game, int stage) override
+    {
+        stages_.push_back(stage);
+        StageHooks::createStage(game, stage);
+    }
+    void openEnding(Game&) override { ++endings_; }
+    std::vector<int> stages_;
+    int endings_ = 0;
+};
+
+class StageTableTest : public ContentTest {
+protected:
+    // The game goes before the hooks and flags it uses.
+    ~StageTableTest() override { game_.reset(); }
+    void play(int stage)
+    {
+        Services::setClearFlag(&flags_);
+        Services::setInputClient(std::make_shared<Participants>(1));
+        GameSettings settings;
+        settings.mode = 1;
+        settings.stage = stage;
+        settings.seed = 5;
+        game_ = std::make_unique<Game>(settings, &stages_);
+    }
+    template <class T>
+    T* find()
+    {
+        for (const auto& e : game_->getObjects())
+            if (auto* t = dynamic_cast<T*>(e.second))
+                if (!t->isKilled())
+                    return t;
+        return nullptr;
+    }
+    MemoryClearFlags flags_;
+    RealStages stages_;
+};
+
+} // namespace trenzel::test

@@ -153,6 +153,16 @@ protected:
                 ++n;
         return n;
     }
+    // The live objects of class T, in id order.
+    template <class T>
+    std::vector<T*> allOf()
+    {
+        std::vector<T*> found;
+        for (const auto& e : game_->getObjects())
+            if (T* t = dynamic_cast<T*>(e.second); t && !t->isKilled())
+                found.push_back(t);
+        return found;
+    }
     template <class T>
     static std::size_t spritesOf()
     {

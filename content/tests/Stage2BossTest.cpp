@@ -29,16 +29,6 @@ namespace {
 
 using stage2::Boss;
 
-template <class T>
-std::vector<T*> allOf(Game& game)
-{
-    std::vector<T*> found;
-    for (const auto& e : game.getObjects())
-        if (T* t = dynamic_cast<T*>(e.second); t && !t->isKilled())
-            found.push_back(t);
-    return found;
-}
-
 class Stage2BossTest : public ContentTest {
 protected:
     Boss& begin(int mode = 1, int timeLimit = Boss::timeLimit)
@@ -216,12 +206,12 @@ TEST_F(Stage2BossTest, TheScrollSpeedsUpTo3AndASectionIsLaidEach180OfTravel)
     EXPECT_EQ(boss_->getSectionsLaid(), expected);
     EXPECT_NEAR(boss_->getAccumulator(),
                 Boss::accumulatorStart - travel + Boss::sectionLength * static_cast<float>(expected), 0.01f);
-    const std::vector<stage2::LGround*> pieces = allOf<stage2::LGround>(*game_);
+    const std::vector<stage2::LGround*> pieces = allOf<stage2::LGround>();
     int upper = 0;
     for (stage2::LGround* g : pieces)
         upper += g->isUpper() ? 1 : 0;
     EXPECT_EQ(upper * 2, static_cast<int>(pieces.size()));
-    EXPECT_EQ(static_cast<int>(allOf<stage2::VBoundBlock>(*game_).size()),
+    EXPECT_EQ(static_cast<int>(allOf<stage2::VBoundBlock>().size()),
               static_cast<int>(pieces.size()) * Boss::blocksPerPiece);
     // The pieces of each side join end to end.
     std::vector<float> xs;
@@ -238,7 +228,7 @@ TEST_F(Stage2BossTest, BlocksBounceOutOfTheirPiecesInOppositeDirections)
 {
     begin();
     step(30);
-    std::vector<stage2::VBoundBlock*> blocks = allOf<stage2::VBoundBlock>(*game_);
+    std::vector<stage2::VBoundBlock*> blocks = allOf<stage2::VBoundBlock>();
     ASSERT_FALSE(blocks.empty());
     for (stage2::VBoundBlock* b : blocks) {
         auto* piece = static_cast<stage2::LGround*>(b->getParent());
@@ -377,7 +367,7 @@ TEST_F(Stage2BossTest, Wave2SendsBurstsAndFansAndPhase3SendsMines)
     // The first burst from the right edge, at frame 90 of the wave.
     auto fromEdge = [&] {
         int n = 0;
-        for (stage2::Burst* b : allOf<stage2::Burst>(*game_))
+        for (stage2::Burst* b : allOf<stage2::Burst>())
             n += !dynamic_cast<stage2::Burst2*>(b) && b->getPosition().x > 380.0f ? 1 : 0;
         return n;
     };
@@ -484,18 +474,18 @@ TEST_F(Stage2BossTest, Wave1SendsHeavyFightersInTurnsOfLaneAndFighterPairs)
     begin();
     toPhase1();
     step(60);
-    std::vector<HeavyFighter*> heavy = allOf<HeavyFighter>(*game_);
+    std::vector<HeavyFighter*> heavy = allOf<HeavyFighter>();
     ASSERT_EQ(heavy.size(), 1u);
     EXPECT_EQ(heavy[0]->getGroup(), boss_->getGroup());
     step(30);
     // Two fighters in the lower lane, which the heavy fighter left free.
-    const std::vector<Fighter*> fighters = allOf<Fighter>(*game_);
+    const std::vector<Fighter*> fighters = allOf<Fighter>();
     ASSERT_EQ(fighters.size(), 2u);
     for (Fighter* f : fighters)
         EXPECT_LT(f->getPosition().y, 0.0f);
     EXPECT_FLOAT_EQ(heavy[0]->getPosition().y, 62.0f);
     step(270);
-    heavy = allOf<HeavyFighter>(*game_);
+    heavy = allOf<HeavyFighter>();
     ASSERT_FALSE(heavy.empty());
     // The second one takes the other lane.
     EXPECT_FLOAT_EQ(heavy.back()->getPosition().y, -62.0f);

@@ -30,16 +30,6 @@ using stage3::Boss;
 using stage3::CellBlock;
 using stage3::CellGround;
 
-template <class T>
-std::vector<T*> allOf(Game& game)
-{
-    std::vector<T*> found;
-    for (const auto& e : game.getObjects())
-        if (T* t = dynamic_cast<T*>(e.second); t && !t->isKilled())
-            found.push_back(t);
-    return found;
-}
-
 class Stage3BossTest : public ContentTest {
 protected:
     Boss& begin(int mode = 1, int timeLimit = Boss::timeLimit)
@@ -234,12 +224,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CellPattern,
 std::map<int, bool> newestRow(Game& game)
 {
     float lowest = 1e9f;
-    for (auto* c : allOf<GameObject>(game))
-        if (dynamic_cast<CellBlock*>(c) || dynamic_cast<CellGround*>(c))
-            lowest = std::min(lowest, c->getPosition().y);
+    std::vector<GameObject*> cells;
+    for (const auto& e : game.getObjects())
+        if (!e.second->isKilled() && (dynamic_cast<CellBlock*>(e.second) || dynamic_cast<CellGround*>(e.second)))
+            cells.push_back(e.second);
+    for (GameObject* c : cells)
+        lowest = std::min(lowest, c->getPosition().y);
     std::map<int, bool> row;
-    for (auto* c : allOf<GameObject>(game))
-        if ((dynamic_cast<CellBlock*>(c) || dynamic_cast<CellGround*>(c)) && c->getPosition().y < lowest + 1.0f) {
+    for (GameObject* c : cells)
+        if (c->getPosition().y < lowest + 1.0f) {
             const int k = static_cast<int>(std::lround(c->getPosition().x / CellBlock::spacing)) + 8;
             row[k] = dynamic_cast<CellGround*>(c) != nullptr;
         }
@@ -297,7 +290,7 @@ TEST_F(Stage3BossTest, TheFirstSweepLaunches13BitsEvery10FramesTo60ApartAndEnds)
     std::vector<LaserBit*> bits;
     for (int f = 1; f <= 130; ++f) {
         step();
-        for (LaserBit* b : allOf<LaserBit>(*game_))
+        for (LaserBit* b : allOf<LaserBit>())
             if (std::find(bits.begin(), bits.end(), b) == bits.end()) {
                 bits.push_back(b);
                 launchFrames.push_back(f);
@@ -375,7 +368,7 @@ TEST_P(ShootPararelLaser11Shape, ABandOfBeamsCentredOnTheShip)
     auto* sweep = new Boss::ShootPararelLaser11(boss_, GetParam().count, GetParam().spacing);
     step(Boss::ShootPararelLaser11::interval * GetParam().count + Boss::Sweep::travel + 2);
     std::vector<float> xs;
-    for (LaserBit* b : allOf<LaserBit>(*game_))
+    for (LaserBit* b : allOf<LaserBit>())
         xs.push_back(b->getPosition().x);
     std::sort(xs.begin(), xs.end());
     ASSERT_EQ(xs.size(), static_cast<std::size_t>(GetParam().count));

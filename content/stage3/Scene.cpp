@@ -50,6 +50,25 @@ float Scene::easedAngle(const Turn& turn, int frame)
     return turn.from + (turn.to - turn.from) * 0.5f * (1.0f - std::cos(3.14159265358979f * k));
 }
 
+namespace {
+
+// Held to the cube ±b.
+vesk::Box heldTo(float b) { return vesk::Box(vesk::vector4(b, b, b, 1), vesk::vector4(-b, -b, -b, 1)); }
+
+// Under the layer, held to ±bound, at (x, y) facing the direction: the order every spawn sets
+// them in.
+template <class T>
+T* placed(T* e, GameObject* layer, float bound, float x, float y, const vesk::vector4& direction)
+{
+    e->setParent(layer);
+    e->setBound(heldTo(bound));
+    e->setPosition(vesk::vector4(x, y, 0, 1));
+    e->setDirection(direction);
+    return e;
+}
+
+} // namespace
+
 GameObject* Scene::under(GameObject* layer) { return layer ? layer : layer_; }
 
 void Scene::keep(GameObject* o)
@@ -150,12 +169,7 @@ DynamicGround* Scene::spawnSlab(float x, float y, const vesk::vector4& halfExten
 Fighter* Scene::spawnFighter(float x, float y, const vesk::vector4& direction, float speed, bool followScroll,
                              GameObject* layer)
 {
-    auto* f = new Fighter;
-    f->setParent(under(layer));
-    f->setBound(vesk::Box(vesk::vector4(flierBound, flierBound, flierBound, 1),
-                          vesk::vector4(-flierBound, -flierBound, -flierBound, 1)));
-    f->setPosition(vesk::vector4(x, y, 0, 1));
-    f->setDirection(direction);
+    auto* f = placed(new Fighter, under(layer), flierBound, x, y, direction);
     if (followScroll)
         f->setControler(new Fighter_Straight2(speed));
     else
@@ -165,24 +179,14 @@ Fighter* Scene::spawnFighter(float x, float y, const vesk::vector4& direction, f
 
 Fighter* Scene::spawnRushFighter(float x, float y, const vesk::vector4& direction, float distance, GameObject* layer)
 {
-    auto* f = new Fighter;
-    f->setParent(under(layer));
-    f->setBound(vesk::Box(vesk::vector4(flierBound, flierBound, flierBound, 1),
-                          vesk::vector4(-flierBound, -flierBound, -flierBound, 1)));
-    f->setPosition(vesk::vector4(x, y, 0, 1));
-    f->setDirection(direction);
+    auto* f = placed(new Fighter, under(layer), flierBound, x, y, direction);
     f->setControler(new Fighter_Rush(distance));
     return f;
 }
 
 Fighter* Scene::spawnTurnsFighter(float x, float y, bool mirrorX, bool mirrorY, float speed, GameObject* layer)
 {
-    auto* f = new Fighter;
-    f->setParent(under(layer));
-    f->setBound(vesk::Box(vesk::vector4(flierBound, flierBound, flierBound, 1),
-                          vesk::vector4(-flierBound, -flierBound, -flierBound, 1)));
-    f->setPosition(vesk::vector4(x, y, 0, 1));
-    f->setDirection(mirrorX ? fromLeft : fromRight);
+    auto* f = placed(new Fighter, under(layer), flierBound, x, y, mirrorX ? fromLeft : fromRight);
     f->setControler(new Scene3::Fighter_Turns1(speed, mirrorX, mirrorY));
     return f;
 }
@@ -190,12 +194,7 @@ Fighter* Scene::spawnTurnsFighter(float x, float y, bool mirrorX, bool mirrorY, 
 HeavyFighter* Scene::spawnHeavyFighter(float x, float y, const vesk::vector4& direction, IControler* controler,
                                        GameObject* layer)
 {
-    auto* h = new HeavyFighter;
-    h->setParent(under(layer));
-    h->setBound(vesk::Box(vesk::vector4(heavyBound, heavyBound, heavyBound, 1),
-                          vesk::vector4(-heavyBound, -heavyBound, -heavyBound, 1)));
-    h->setPosition(vesk::vector4(x, y, 0, 1));
-    h->setDirection(direction);
+    auto* h = placed(new HeavyFighter, under(layer), heavyBound, x, y, direction);
     h->setControler(controler);
     return h;
 }
@@ -203,13 +202,8 @@ HeavyFighter* Scene::spawnHeavyFighter(float x, float y, const vesk::vector4& di
 LargeHatch* Scene::spawnLargeHatch(float x, float y, const vesk::vector4& direction, IControler* controler,
                                    GameObject* layer)
 {
-    auto* h = new LargeHatch;
-    h->setParent(under(layer));
     // Carried off the field it stops releasing.
-    h->setBound(vesk::Box(vesk::vector4(hatchBound, hatchBound, hatchBound, 1),
-                          vesk::vector4(-hatchBound, -hatchBound, -hatchBound, 1)));
-    h->setPosition(vesk::vector4(x, y, 0, 1));
-    h->setDirection(direction);
+    auto* h = placed(new LargeHatch, under(layer), hatchBound, x, y, direction);
     h->setControler(controler);
     return h;
 }
@@ -249,12 +243,7 @@ HeavyFighter* Scene::spawnMineHeavyFighter(float x, float y, const vesk::vector4
 SmallHatch* Scene::spawnSmallHatch(float x, float y, const vesk::vector4& direction, IControler* controler,
                                    GameObject* layer)
 {
-    auto* h = new SmallHatch;
-    h->setParent(under(layer));
-    h->setBound(vesk::Box(vesk::vector4(hatchBound, hatchBound, hatchBound, 1),
-                          vesk::vector4(-hatchBound, -hatchBound, -hatchBound, 1)));
-    h->setPosition(vesk::vector4(x, y, 0, 1));
-    h->setDirection(direction);
+    auto* h = placed(new SmallHatch, under(layer), hatchBound, x, y, direction);
     h->setControler(controler);
     return h;
 }

@@ -111,8 +111,12 @@ void Background::draw()
         return;
     placeCamera();
     sortByDistance();
-    // Nothing of the last frame shows through: the boxes stand on black.
+    // Nothing of the last frame shows through: the boxes stand on black, the fog's colour.
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
     drawFrame(drawOrder_, [this] {
         drewShaderPath_ = GlowTrails::wanted() && glow_.prepare(lineTextures_);
         if (drewShaderPath_)

@@ -9,6 +9,7 @@
 #include "render/Stage1Background.h"
 #include "render/Stage2Background.h"
 #include "render/Stage3Background.h"
+#include "render/Stage4Background.h"
 #include "vesk/Camera.h"
 #include "vesk/Fog.h"
 #include "vesk/Material.h"
@@ -100,5 +101,29 @@ void Background::draw()
 }
 
 } // namespace stage3
+
+namespace stage4 {
+
+void Background::draw()
+{
+    drewShaderPath_ = false;
+    if (!Services::hasGraphics())
+        return;
+    placeCamera();
+    sortByDistance();
+    // Nothing of the last frame shows through: the boxes stand on black, the fog's colour.
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    drawFrame(drawOrder_, [this] {
+        drewShaderPath_ = GlowTrails::wanted() && glow_.prepare(lineTextures_);
+        if (drewShaderPath_)
+            drawShaderPath();
+    });
+}
+
+} // namespace stage4
 
 } // namespace trenzel

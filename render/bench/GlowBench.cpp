@@ -14,6 +14,7 @@
 #include "render/Bloom.h"
 #include "render/FrameDistortion.h"
 #include "render/Stage3Background.h"
+#include "render/Stage4Background.h"
 #include "render/tests/GlowScene.h"
 
 using namespace trenzel;
@@ -109,6 +110,28 @@ void Stage3Frame(benchmark::State& state)
     }
 }
 BENCHMARK(Stage3Frame)->ArgNames({"shader", "simplebg"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// Stage 4's background the same way: its 320 boxes sorted and drawn each frame, and with shaders
+// its lit line textures.
+void Stage4Frame(benchmark::State& state)
+{
+    if (!openWindow()) {
+        state.SkipWithError("no display (run under tools/with-xvfb.sh)");
+        return;
+    }
+    Scene scene;
+    scene.config_->setShader(state.range(0) != 0);
+    scene.config_->setSimpleBg(state.range(1) != 0);
+    scene.start();
+    new stage4::Background;
+    scene.frames(70);
+    for (auto _ : state) {
+        scene.frame();
+        glFinish();
+        Scene::swap();
+    }
+}
+BENCHMARK(Stage4Frame)->ArgNames({"shader", "simplebg"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // The bloom's draw alone, on a picture already in the back buffer: the copy, nine passes and the
 // two composites.

@@ -46,12 +46,26 @@ GearParts::GearParts(GameObject* gear, const vesk::vector4& place, const vesk::v
     setDirection(outward);
 }
 
+GearParts::GearParts(GameObject* gear, const vesk::vector4& place, const vesk::vector4& outward, const vesk::Box& box)
+{
+    setBox(box);
+    setParent(gear);
+    setPosition(place);
+    setDirection(outward);
+}
+
 IGear::IGear(float radius, int teeth, float thickness, const std::vector<int>& skip) : radius_(radius)
 {
     const float hub = radius * 0.7f;
     setBox(vesk::Box(vesk::vector4(hub, hub, thickness, 1.0f), vesk::vector4(-hub, -hub, -thickness, 1.0f)));
     const unsigned group = newGroup();
     setGroup(group);
+    // A second plate at 45° rounds the hub off to an eight-pointed star.
+    auto* plate = new GearParts(this, vesk::vector4(0.0f, 0.0f, 0.0f, 1.0f), outwardAt(45.0f),
+                                vesk::Box(vesk::vector4(hub, hub, thickness * 0.9f, 1.0f),
+                                          vesk::vector4(-hub, -hub, -thickness * 0.9f, 1.0f)));
+    plate->setGroup(group);
+    hub_ = plate;
     const float pitch = 360.0f / static_cast<float>(teeth);
     // Teeth a third of the pitch's arc wide and a fifth of the radius long.
     const float width = radius * pitch * degreesToRadians / 3.0f + 4.0f;
@@ -81,9 +95,10 @@ LaserAmp::LaserAmp(GameObject* gear, const vesk::vector4& place, const vesk::vec
 void LaserAmp::onUpdate(UpdateMessage* message)
 {
     HaveDirection<ChildGround>::onUpdate(message);
-    // A cold amp keeps a faint glow so it can be told from a tooth.
-    const float w = 0.1f + 0.9f * warmth_;
-    setEmission(vesk::vector4(1.0f * w, 0.35f * w, 0.1f * w, 1.0f));
+    // Cold it is grey like a tooth; warming it goes red, then orange, then near white when ready,
+    // so the beam can be read coming.
+    const float w = warmth_;
+    setEmission(vesk::vector4(w, 0.6f * w * w, 0.35f * w * w * w, 1.0f));
 }
 
 void LaserAmp::setWarmth(float w) { warmth_ = std::min(1.0f, std::max(0.0f, w)); }

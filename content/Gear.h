@@ -27,6 +27,8 @@ class GearParts : public HaveDirection<ChildGround> {
 public:
     GearParts(GameObject* gear, const vesk::vector4& place, const vesk::vector4& outward, float length,
               float width, float thickness);
+    // A piece of the given box.
+    GearParts(GameObject* gear, const vesk::vector4& place, const vesk::vector4& outward, const vesk::Box& box);
 };
 
 class IGear : public ChildGround {
@@ -34,6 +36,8 @@ public:
     float getRadius() const { return radius_; }
     int getToothCount() const { return static_cast<int>(teeth_.size()); }
     const std::vector<GearParts*>& getTeeth() const { return teeth_; }
+    // The hub's second plate, turned 45°.
+    GearParts* getHubPlate() const { return hub_; }
 
 protected:
     // A square hub of radius × 0.7 and teeth every 360 ÷ teeth degrees on the rim, tooth 0 along
@@ -42,6 +46,7 @@ protected:
 
 private:
     float radius_;
+    GearParts* hub_ = nullptr;
     std::vector<GearParts*> teeth_;
 };
 

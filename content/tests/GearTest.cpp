@@ -75,6 +75,8 @@ TEST_P(GearBodyTest, HubTeethAndGroup)
     EXPECT_NEAR(gear->getBox().maximum().x, c.radius * 0.7f, 1e-4f);
     EXPECT_EQ(gear->getToothCount(), c.teeth - c.amps);
     EXPECT_TRUE(gear->getKind() & GameObject::GROUND);
+    ASSERT_NE(gear->getHubPlate(), nullptr);
+    EXPECT_EQ(gear->getHubPlate()->getGroup(), gear->getGroup());
     const float pitch = 2 * pi / c.teeth;
     for (GearParts* t : gear->getTeeth()) {
         EXPECT_EQ(t->getGroup(), gear->getGroup());

@@ -282,3 +282,25 @@ TEST_F(GearTest, LaserGearWarmsFiresFadesAndRepeats)
 }
 
 } // namespace trenzel::test
+
+namespace trenzel::test {
+
+// An amp broken by a script is let go; the other one still fires its beam.
+TEST_F(GearTest, ABrokenAmpIsLetGoAndTheOtherStillFires)
+{
+    Game& game = start();
+    auto* layer = makeGearLayer(new ScrolledLayer, vesk::vector4(0, 0, 0, 1));
+    auto* gear = new LaserGear;
+    gear->setParent(layer);
+    LaserAmp* kept = gear->getAmps()[1];
+    step(10);
+    getMessageServer()->sendDestroy(nullptr, gear->getAmps()[0], DestroyMessage::NORMAL);
+    step(LaserGear::warmUpFrames);
+    ASSERT_EQ(gear->getAmps().size(), 1u);
+    EXPECT_EQ(gear->getAmps()[0], kept);
+    const std::vector<Laser*> beams = live<Laser>(game);
+    ASSERT_EQ(beams.size(), 1u);
+    EXPECT_EQ(beams[0]->getParent(), kept);
+}
+
+} // namespace trenzel::test

@@ -36,18 +36,40 @@ public:
 protected:
     // Shared with the variants that leave the same way.
     void leave();
+    // The firing phase's shape, overridden by the variants that fire differently.
+    virtual void fireAt(int k);
+    virtual int fireLength() const { return fireFrames; }
+    virtual int turnStart() const { return turnFrom; }
+    // A burst missile at the world point facing the fighter's heading, in its group.
+    Missile* launch(const vesk::vector4& world);
 
 private:
     void arrive();
     void fire();
     void volley();
-    // A burst missile at the world point facing the fighter's heading, in its group.
-    Missile* launch(const vesk::vector4& world);
 
     bool followScroll_;
     vesk::vector4 glide_;
     vesk::vector4 initialDirection_;
     float speed_ = 0;
+};
+
+// HeavyFighter_Missiles' glide and exit with a shorter, arm-only firing phase of 360 frames: at
+// frames 40, 120 and 200 each arm that is left launches two burst missiles swinging out 50 and
+// 100, turned ±135° from the heading; the eased half turn runs from 240 to 360.
+class HeavyFighter_Missiles2 : public HeavyFighter_Missiles {
+public:
+    static constexpr int fireFrames2 = 360;
+    static constexpr int volleyFrames2[3] = {40, 120, 200};
+    static constexpr int turnFrom2 = 240;
+    static constexpr float armSwings2[2] = {50.0f, 100.0f};
+
+    using HeavyFighter_Missiles::HeavyFighter_Missiles;
+
+protected:
+    void fireAt(int k) override;
+    int fireLength() const override { return fireFrames2; }
+    int turnStart() const override { return turnFrom2; }
 };
 
 // Shoots out along its first direction to 900 × sin(90° k ÷ 500): past 900 at frame 500 and

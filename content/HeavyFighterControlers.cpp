@@ -4,6 +4,7 @@
 
 #include "content/Mine.h"
 #include "content/Missile.h"
+#include "player/Laser.h"
 #include "vesk/matrix44.h"
 #include "world/IMessageServer.h"
 
@@ -69,6 +70,27 @@ void HeavyFighter_Missiles::fireAt(int k)
     for (int v : volleyFrames)
         if (k == v)
             volley();
+}
+
+void HeavyFighter_Laser::fireAt(int k)
+{
+    HeavyFighter* f = fighter();
+    const bool nose = f->getNose() && !f->getNose()->isKilled();
+    f->setWarmUp(nose && k < warmUpFrames ? static_cast<float>(k) / warmUpFrames : 0.0f);
+    if (k == warmUpFrames && nose)
+        laserId_ = (new Laser(f, f))->getId();
+    if (k == beamEnd) {
+        if (Laser* l = getLaser())
+            l->startFading();
+        laserId_ = 0;
+    }
+}
+
+Laser* HeavyFighter_Laser::getLaser()
+{
+    if (laserId_ == 0 || !fighter())
+        return nullptr;
+    return dynamic_cast<Laser*>(getGame().findObject(laserId_));
 }
 
 void HeavyFighter_Missiles2::fireAt(int k)

@@ -6,6 +6,7 @@
 
 namespace trenzel {
 
+class Laser;
 class Missile;
 
 // Glides 400 along its direction over 180 frames with sine easing; then, for 450 frames, fires
@@ -70,6 +71,29 @@ protected:
     void fireAt(int k) override;
     int fireLength() const override { return fireFrames2; }
     int turnStart() const override { return turnFrom2; }
+};
+
+// Glides in like HeavyFighter_Missiles; then warms up for 90 frames (a glow swelling at its
+// nose), fires a Laser along its heading from frame 90 and holds it to frame 210, when the beam
+// fades; then leaves the Missiles way. A fighter that has lost its nose neither warms up nor fires.
+class HeavyFighter_Laser : public HeavyFighter_Missiles {
+public:
+    static constexpr int warmUpFrames = 90;
+    static constexpr int beamEnd = 210;
+    static constexpr int laserFireFrames = 240;
+
+    using HeavyFighter_Missiles::HeavyFighter_Missiles;
+    // The beam while it is held, found by id so a beam gone early is never touched.
+    Laser* getLaser();
+
+protected:
+    void fireAt(int k) override;
+    int fireLength() const override { return laserFireFrames; }
+    // No turn: it leaves straight on.
+    int turnStart() const override { return laserFireFrames; }
+
+private:
+    unsigned laserId_ = 0;
 };
 
 // Shoots out along its first direction to 900 × sin(90° k ÷ 500): past 900 at frame 500 and

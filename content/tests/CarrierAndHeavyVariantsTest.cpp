@@ -17,6 +17,7 @@
 #include "content/LargeHatch.h"
 #include "content/Missile.h"
 #include "content/Shell.h"
+#include "player/Laser.h"
 #include "content/tests/ContentFixture.h"
 
 namespace trenzel::test {
@@ -198,6 +199,60 @@ TEST_F(HeavyFighterMissiles2Test, TurnsHalfRoundSoonerThenLeavesLikeMissiles)
     step();
     GameObject* gone = game.findObject(id);
     EXPECT_TRUE(!gone || gone->isKilled());
+}
+
+struct LaserCase {
+    const char* name;
+    // Frames of the firing phase (after the 180-frame glide).
+    int k;
+    float warmUp;
+    bool beam;
+};
+
+class HeavyFighterLaserTest : public ContentTest, public ::testing::WithParamInterface<LaserCase> {};
+
+// The nose glows up over 90 frames, then the beam fires along the heading and holds to 210,
+// then fades.
+TEST_P(HeavyFighterLaserTest, WarmsUpThenHoldsItsBeam)
+{
+    const LaserCase& c = GetParam();
+    Game& game = start();
+    auto* h = new HeavyFighter;
+    h->setPosition(vesk::vector4(-500, 0, 0, 1));
+    h->setDirection(vesk::vector4(1, 0, 0, 0));
+    auto* ctl = new HeavyFighter_Laser;
+    h->setControler(ctl);
+    step(HeavyFighter_Missiles::glideFrames + c.k);
+    EXPECT_NEAR(h->getWarmUp(), c.warmUp, 1e-5f);
+    int beams = 0;
+    for (const auto& e : game.getObjects())
+        if (auto* l = dynamic_cast<Laser*>(e.second); l && !l->isKilled() && !l->isFading()) {
+            ++beams;
+            EXPECT_EQ(l->getOwner(), h);
+        }
+    EXPECT_EQ(beams, c.beam ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HeavyFighterLaserTest,
+                         ::testing::Values(LaserCase{"gliding", -10, 0, false}, LaserCase{"warming", 45, 0.5f, false},
+                                           LaserCase{"almost", 89, 89.0f / 90, false}, LaserCase{"fires", 90, 0, true},
+                                           LaserCase{"holds", 209, 0, true}, LaserCase{"fades", 210, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeavyFighterMissiles2Test, ALaserFighterWithoutItsNoseNeitherWarmsUpNorFires)
+{
+    Game& game = start();
+    auto* h = new HeavyFighter;
+    h->setPosition(vesk::vector4(-500, 0, 0, 1));
+    h->setDirection(vesk::vector4(1, 0, 0, 0));
+    send().sendDestroy(nullptr, h->getNose(), DestroyMessage::QUIET);
+    step();
+    h->setControler(new HeavyFighter_Laser);
+    step(HeavyFighter_Missiles::glideFrames + 45);
+    EXPECT_FLOAT_EQ(h->getWarmUp(), 0);
+    step(60);
+    for (const auto& e : game.getObjects())
+        EXPECT_EQ(dynamic_cast<Laser*>(e.second), nullptr);
 }
 
 } // namespace trenzel::test

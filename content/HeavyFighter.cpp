@@ -1,5 +1,7 @@
 #include "content/HeavyFighter.h"
 
+#include "content/GlowSprite.h"
+
 #include "content/Effects.h"
 #include "content/EnemyOperations.h"
 #include "media/Audio.h"
@@ -131,6 +133,10 @@ void HeavyFighter::draw()
 {
     Chain::draw();
     drawBurners(getBurners());
+    if (warmUp_ > 0) {
+        const vesk::vector4 nose = vesk::transformPoint(getMatrix(), vesk::vector4(125, 0, 0, 1));
+        drawGlowSprite("burnerb.png", nose, 12.0f + 60.0f * warmUp_, 0.0f, 0.5f + 0.5f * warmUp_);
+    }
 }
 
 } // namespace trenzel

@@ -50,6 +50,9 @@ public:
     float getDrawPriority() override { return 1.1f; }
     // The core, then a flame behind each side part and arm that is left.
     void draw() override;
+    // A laser controller's warm-up, 0 to 1: drawn as a growing glow at the nose. Draw only.
+    void setWarmUp(float w) { warmUp_ = w; }
+    float getWarmUp() const { return warmUp_; }
     std::vector<Burner> getBurners();
 
     // Null once that part is gone. Side and arm 0 are on the +y side.
@@ -63,6 +66,7 @@ private:
     Parts* sides_[2] = {nullptr, nullptr};
     Arm* arms_[2] = {nullptr, nullptr};
     int frame_ = 0;
+    float warmUp_ = 0;
 };
 
 // The base of heavy fighter behaviours: which parts are left and where, and the frame things

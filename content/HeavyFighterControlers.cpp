@@ -4,6 +4,7 @@
 
 #include "content/Mine.h"
 #include "content/Missile.h"
+#include "player/Laser.h"
 #include "vesk/matrix44.h"
 #include "world/IMessageServer.h"
 
@@ -53,15 +54,61 @@ void HeavyFighter_Missiles::arrive()
 void HeavyFighter_Missiles::fire()
 {
     const int k = getPhaseFrame() + 1;
+    fireAt(k);
+    const int from = turnStart();
+    const int length = fireLength();
+    if (k > from) {
+        const float turn = 90.0f * (1.0f - std::cos(180.0f * degree * static_cast<float>(k - from) / static_cast<float>(length - from)));
+        fighter()->setDirection(turnedAboutZ(initialDirection_, turn));
+    }
+    if (k >= length)
+        setPhase(&HeavyFighter_Missiles::leave);
+}
+
+void HeavyFighter_Missiles::fireAt(int k)
+{
     for (int v : volleyFrames)
         if (k == v)
             volley();
-    if (k > turnFrom) {
-        const float turn = 90.0f * (1.0f - std::cos(180.0f * degree * static_cast<float>(k - turnFrom) / (fireFrames - turnFrom)));
-        fighter()->setDirection(turnedAboutZ(initialDirection_, turn));
+}
+
+void HeavyFighter_Laser::fireAt(int k)
+{
+    HeavyFighter* f = fighter();
+    const bool nose = f->getNose() && !f->getNose()->isKilled();
+    f->setWarmUp(nose && k < warmUpFrames ? static_cast<float>(k) / warmUpFrames : 0.0f);
+    if (k == warmUpFrames && nose)
+        laserId_ = (new Laser(f, f))->getId();
+    if (k == beamEnd) {
+        if (Laser* l = getLaser())
+            l->startFading();
+        laserId_ = 0;
     }
-    if (k >= fireFrames)
-        setPhase(&HeavyFighter_Missiles::leave);
+}
+
+Laser* HeavyFighter_Laser::getLaser()
+{
+    if (laserId_ == 0 || !fighter())
+        return nullptr;
+    return dynamic_cast<Laser*>(getGame().findObject(laserId_));
+}
+
+void HeavyFighter_Missiles2::fireAt(int k)
+{
+    bool volleyNow = false;
+    for (int v : volleyFrames2)
+        volleyNow = volleyNow || k == v;
+    if (!volleyNow)
+        return;
+    const float sides[2] = {1.0f, -1.0f};
+    for (int i = 0; i < 2; ++i) {
+        if (!hasArm(i))
+            continue;
+        for (float swing : armSwings2) {
+            Missile* m = launch(armPosition(i));
+            m->setLaunchOffset(turnedAboutZ(vesk::vector4(swing, 0, 0, 0), armSwingTurn * sides[i]));
+        }
+    }
 }
 
 void HeavyFighter_Missiles::volley()

@@ -6,6 +6,7 @@
 
 namespace trenzel {
 
+class Laser;
 class Missile;
 
 // Glides 400 along its direction over 180 frames with sine easing; then, for 450 frames, fires
@@ -36,18 +37,63 @@ public:
 protected:
     // Shared with the variants that leave the same way.
     void leave();
+    // The firing phase's shape, overridden by the variants that fire differently.
+    virtual void fireAt(int k);
+    virtual int fireLength() const { return fireFrames; }
+    virtual int turnStart() const { return turnFrom; }
+    // A burst missile at the world point facing the fighter's heading, in its group.
+    Missile* launch(const vesk::vector4& world);
 
 private:
     void arrive();
     void fire();
     void volley();
-    // A burst missile at the world point facing the fighter's heading, in its group.
-    Missile* launch(const vesk::vector4& world);
 
     bool followScroll_;
     vesk::vector4 glide_;
     vesk::vector4 initialDirection_;
     float speed_ = 0;
+};
+
+// HeavyFighter_Missiles' glide and exit with a shorter, arm-only firing phase of 360 frames: at
+// frames 40, 120 and 200 each arm that is left launches two burst missiles swinging out 50 and
+// 100, turned ±135° from the heading; the eased half turn runs from 240 to 360.
+class HeavyFighter_Missiles2 : public HeavyFighter_Missiles {
+public:
+    static constexpr int fireFrames2 = 360;
+    static constexpr int volleyFrames2[3] = {40, 120, 200};
+    static constexpr int turnFrom2 = 240;
+    static constexpr float armSwings2[2] = {50.0f, 100.0f};
+
+    using HeavyFighter_Missiles::HeavyFighter_Missiles;
+
+protected:
+    void fireAt(int k) override;
+    int fireLength() const override { return fireFrames2; }
+    int turnStart() const override { return turnFrom2; }
+};
+
+// Glides in like HeavyFighter_Missiles; then warms up for 90 frames (a glow swelling at its
+// nose), fires a Laser along its heading from frame 90 and holds it to frame 210, when the beam
+// fades; then leaves the Missiles way. A fighter that has lost its nose neither warms up nor fires.
+class HeavyFighter_Laser : public HeavyFighter_Missiles {
+public:
+    static constexpr int warmUpFrames = 90;
+    static constexpr int beamEnd = 210;
+    static constexpr int laserFireFrames = 240;
+
+    using HeavyFighter_Missiles::HeavyFighter_Missiles;
+    // The beam while it is held, found by id so a beam gone early is never touched.
+    Laser* getLaser();
+
+protected:
+    void fireAt(int k) override;
+    int fireLength() const override { return laserFireFrames; }
+    // No turn: it leaves straight on.
+    int turnStart() const override { return laserFireFrames; }
+
+private:
+    unsigned laserId_ = 0;
 };
 
 // Shoots out along its first direction to 900 × sin(90° k ÷ 500): past 900 at frame 500 and

@@ -98,9 +98,19 @@ void LargeCarrier_GenFighter::setObject(GameObject* o)
     const int delays[LargeCarrier::hatchCount] = {0, 50, 100, 0, 50, 100};
     for (int i = 0; i < LargeCarrier::hatchCount; ++i)
         if (LargeHatch* h = c->getHatch(i))
-            h->setControler(new Hatch_GenRushFighter(300, delays[i], false));
+            h->setControler(makeHatchControler(delays[i]));
     start_ = c->getRelativePosition();
     target_ = start_ + c->getDirection() * 500.0f;
+}
+
+IControler* LargeCarrier_GenFighter::makeHatchControler(int delay)
+{
+    return new Hatch_GenRushFighter(300, delay, false);
+}
+
+IControler* LargeCarrier_GenMissileShell::makeHatchControler(int delay)
+{
+    return new Hatch_GenMissileShell(300, delay, false);
 }
 
 void LargeCarrier_GenFighter::onUpdate(UpdateMessage* message)

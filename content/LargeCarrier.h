@@ -43,10 +43,21 @@ public:
     void setObject(GameObject* o) override;
     void onUpdate(UpdateMessage* message) override;
 
+protected:
+    // Hatch i's generator; the entry and drift stay the same for every kind of cargo.
+    virtual IControler* makeHatchControler(int delay);
+
 private:
     vesk::vector4 start_;
     vesk::vector4 target_;
     int frame_ = 0;
+};
+
+// The same carrier with missile shells in its hatches: each hatch releases a Shell under
+// Shell_BurstMissile on the fighter carrier's period and delays.
+class LargeCarrier_GenMissileShell : public LargeCarrier_GenFighter {
+protected:
+    IControler* makeHatchControler(int delay) override;
 };
 
 } // namespace trenzel

@@ -105,6 +105,29 @@ TEST_F(EggHatchRenderTest, AHeavyFighterLaysMines)
     EXPECT_GT(shoot("heavy-mines"), 2000);
 }
 
+struct HeavyLaserShot {
+    const char* name;
+    int k;
+};
+
+class HeavyLaserRenderTest : public EggHatchRenderTest, public ::testing::WithParamInterface<HeavyLaserShot> {};
+
+// The warm-up glow at the nose, then the beam it leads to.
+TEST_P(HeavyLaserRenderTest, AHeavyFighterWarmsUpAndFiresItsLaser)
+{
+    start();
+    auto* h = new HeavyFighter;
+    h->setPosition(vesk::vector4(-500, 60, 0, 1));
+    h->setDirection(vesk::vector4(1, 0, 0, 0));
+    h->setControler(new HeavyFighter_Laser);
+    step(HeavyFighter_Missiles::glideFrames + GetParam().k);
+    EXPECT_GT(shoot(GetParam().name), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, HeavyLaserRenderTest,
+                         ::testing::Values(HeavyLaserShot{"heavy-laser-warmup", 75}, HeavyLaserShot{"heavy-laser-beam", 120}),
+                         [](const auto& info) { return std::string(info.param.name).substr(12) == "warmup" ? std::string("warmUp") : std::string("beam"); });
+
 } // namespace
 
 } // namespace trenzel::test

@@ -451,31 +451,9 @@ TEST_F(Stage2TableTest, StageTwoStandsStillThenRunsItsScenesAndTheBossClearsTheF
     EXPECT_EQ(getScrollVelocity().x, 0.0f);
     step();
     EXPECT_NE(dynamic_cast<stage2::Scene1*>(stage->getScene()), nullptr);
-    // Skip to the boss: a field full of enemies is cleared at its death.
-    // Sent while Scene1 runs: after it, the scene after 2.
-    stage->call("setSceneCount", boost::any(2));
-    while (stage->getSceneIndex() != 3)
-        step();
-    step(2);
-    auto* boss = dynamic_cast<trenzel::SceneBoss*>(stage->getScene());
-    ASSERT_NE(boss, nullptr);
-    while (!boss->getBoss())
-        step();
-    EXPECT_TRUE(game_->isScoreLocked());
-    GameObject* function = boss->getBoss();
-    send().sendDestroy(nullptr, function, DestroyMessage::NORMAL);
-    step(5);
-    // Made during the boss's death, after the boss's own clear: the scene's clear takes it.
-    auto* fighter = new Fighter;
-    fighter->setPosition(vesk::vector4(100, 0, 0, 1));
-    const unsigned id = fighter->getId();
-    for (int i = 0; i < 1000 && !function->isKilled(); ++i)
-        step();
-    ASSERT_TRUE(function->isKilled());
-    step();
-    GameObject* left = game_->findObject(id);
-    EXPECT_TRUE(!left || left->isKilled());
-    EXPECT_FALSE(game_->isScoreLocked());
+    // Skip to the boss: a field full of enemies is cleared at its death. Sent while Scene1 runs:
+    // after it, the boss scene.
+    beatTheBossAndExpectTheFieldCleared(*stage, 3);
     step(2);
     EXPECT_EQ(stage->getSceneIndex(), 4);
 }

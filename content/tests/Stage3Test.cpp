@@ -473,29 +473,7 @@ TEST_F(Stage3TableTest, StageThreeAloneRunsItsTableAndMarksItselfCleared)
     EXPECT_FLOAT_EQ(getDebrisDrift().y, -0.01f);
     step();
     EXPECT_NE(dynamic_cast<stage3::Scene1*>(stage->getScene()), nullptr);
-    stage->call("setSceneCount", boost::any(4));
-    while (stage->getSceneIndex() != 5)
-        step();
-    step(2);
-    auto* boss = dynamic_cast<stage3::SceneBoss*>(stage->getScene());
-    ASSERT_NE(boss, nullptr);
-    while (!boss->getBoss())
-        step();
-    EXPECT_TRUE(game_->isScoreLocked());
-    GameObject* iterator = boss->getBoss();
-    send().sendDestroy(nullptr, iterator, DestroyMessage::NORMAL);
-    step(5);
-    // Made during the boss's death: the scene's clear at its end takes it.
-    auto* fighter = new Fighter;
-    fighter->setPosition(vesk::vector4(100, 0, 0, 1));
-    const unsigned id = fighter->getId();
-    for (int i = 0; i < 2000 && !iterator->isKilled(); ++i)
-        step();
-    ASSERT_TRUE(iterator->isKilled());
-    step();
-    GameObject* left = game_->findObject(id);
-    EXPECT_TRUE(!left || left->isKilled());
-    EXPECT_FALSE(game_->isScoreLocked());
+    beatTheBossAndExpectTheFieldCleared(*stage, 5);
     for (int i = 0; i < 2000 && !stage->isKilled(); ++i)
         step();
     EXPECT_TRUE(stage->isKilled());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "config/ClearFlag.h"
+#include "content/Fighter.h"
+#include "content/SceneBoss.h"
 #include "content/StageHooks.h"
 #include "content/tests/ContentFixture.h"
 
@@ -58,6 +60,34 @@ protected:
                 if (!t->isKilled())
                     return t;
         return nullptr;
+    }
+    // Skips the stage to its boss scene (index bossScene), destroys the boss as a time-out
+    // would and expects the score locked during the fight and, once the boss's death is over,
+    // the field cleared (even of an enemy made during the death) and the score unlocked.
+    void beatTheBossAndExpectTheFieldCleared(StageBase& stage, int bossScene)
+    {
+        stage.call("setSceneCount", boost::any(bossScene - 1));
+        while (stage.getSceneIndex() != bossScene)
+            step();
+        step(2);
+        auto* scene = dynamic_cast<trenzel::SceneBoss*>(stage.getScene());
+        ASSERT_NE(scene, nullptr);
+        while (!scene->getBoss())
+            step();
+        EXPECT_TRUE(game_->isScoreLocked());
+        GameObject* boss = scene->getBoss();
+        send().sendDestroy(nullptr, boss, DestroyMessage::NORMAL);
+        step(5);
+        auto* fighter = new Fighter;
+        fighter->setPosition(vesk::vector4(100, 0, 0, 1));
+        const unsigned id = fighter->getId();
+        for (int i = 0; i < 2000 && !boss->isKilled(); ++i)
+            step();
+        ASSERT_TRUE(boss->isKilled());
+        step();
+        GameObject* left = game_->findObject(id);
+        EXPECT_TRUE(!left || left->isKilled());
+        EXPECT_FALSE(game_->isScoreLocked());
     }
     MemoryClearFlags flags_;
     RealStages stages_;

@@ -5,6 +5,8 @@
 
 #include "vesk/tests/GLTestWindow.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +80,52 @@ protected:
 
     vesk::Ref<IResource> resource_;
     static inline std::unique_ptr<vesk::test::TempDir> media_;
+};
+
+// A stage's look drawn with the configuration's shader settings, which go back to off, with the
+// world's vectors, after each test.
+class StageLookTest : public ContentRenderTest {
+protected:
+    void TearDown() override
+    {
+        config_->setShader(false);
+        config_->setSimpleBg(false);
+        ContentRenderTest::TearDown();
+        resetWorld();
+    }
+    static void save(const std::string& file)
+    {
+        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
+        ::mkdir(dir.c_str(), 0755);
+        EXPECT_TRUE(saveBackBuffer(dir + "/" + file + ".png"));
+    }
+    // A box of the back buffer: its summed brightness, its share of pixels brighter than the dark
+    // blue clear, and the summed amounts by which green and blue stand above the other two.
+    struct Light {
+        double sum = 0;
+        double share = 0;
+        double green = 0;
+        double blue = 0;
+        double pixels = 0;
+        double meanBlue() const { return blue / pixels; }
+    };
+    static Light light(int left, int top, int right, int bottom)
+    {
+        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
+        Light l;
+        int lit = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            const int s = rgb[i] + rgb[i + 1] + rgb[i + 2];
+            l.sum += s;
+            l.green += rgb[i + 1] - (rgb[i] + rgb[i + 2]) / 2.0;
+            l.blue += rgb[i + 2] - (rgb[i] + rgb[i + 1]) / 2.0;
+            if (s > 60)
+                ++lit;
+        }
+        l.pixels = static_cast<double>(rgb.size() / 3);
+        l.share = lit / l.pixels;
+        return l;
+    }
 };
 
 } // namespace trenzel::test

@@ -22,41 +22,9 @@ namespace {
 
 using namespace stage2;
 
-class Stage2RenderTest : public ContentRenderTest {
+class Stage2RenderTest : public StageLookTest {
 protected:
-    void TearDown() override
-    {
-        config_->setShader(false);
-        ContentRenderTest::TearDown();
-        resetWorld();
-    }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage2-" + name + ".png"));
-    }
-    // The summed brightness of the box and its share of pixels brighter than the dark blue clear.
-    struct Light {
-        double sum = 0;
-        double share = 0;
-        double green = 0;
-    };
-    static Light light(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        Light l;
-        int lit = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            const int s = rgb[i] + rgb[i + 1] + rgb[i + 2];
-            l.sum += s;
-            l.green += rgb[i + 1] - (rgb[i] + rgb[i + 2]) / 2.0;
-            if (s > 60)
-                ++lit;
-        }
-        l.share = static_cast<double>(lit) / (rgb.size() / 3);
-        return l;
-    }
+    static void save(const std::string& name) { StageLookTest::save("stage2-" + name); }
     Background* findBackground()
     {
         for (const auto& e : game_->getObjects())

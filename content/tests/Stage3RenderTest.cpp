@@ -24,43 +24,9 @@ namespace {
 
 using stage3::Background;
 
-class Stage3RenderTest : public ContentRenderTest {
+class Stage3RenderTest : public StageLookTest {
 protected:
-    void TearDown() override
-    {
-        config_->setShader(false);
-        config_->setSimpleBg(false);
-        ContentRenderTest::TearDown();
-        resetWorld();
-    }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage3-" + name + ".png"));
-    }
-    struct Light {
-        double sum = 0;
-        double share = 0;
-        double blue = 0;
-    };
-    static Light light(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        Light l;
-        int lit = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            const int s = rgb[i] + rgb[i + 1] + rgb[i + 2];
-            l.sum += s;
-            l.blue += rgb[i + 2] - (rgb[i] + rgb[i + 1]) / 2.0;
-            if (s > 60)
-                ++lit;
-        }
-        const double n = static_cast<double>(rgb.size() / 3);
-        l.share = lit / n;
-        l.blue /= n;
-        return l;
-    }
+    static void save(const std::string& name) { StageLookTest::save("stage3-" + name); }
 };
 
 TEST_F(Stage3RenderTest, BackgroundIsBlackFirstThenItsCubesPlainWithoutShadersAndGlowingWithThem)
@@ -108,7 +74,7 @@ TEST_F(Stage3RenderTest, BackgroundIsBlackFirstThenItsCubesPlainWithoutShadersAn
     // The lit walks, their trails and the pale blue glow add to the plain boxes. The walks are
     // the line generator's, new each run: in the runs measured they added 8 to 9 %.
     EXPECT_GT(glowing.sum, simple.sum * 1.04);
-    EXPECT_GT(glowing.blue, simple.blue);
+    EXPECT_GT(glowing.meanBlue(), simple.meanBlue());
     SDL_GL_SwapBuffers();
 }
 
@@ -152,7 +118,7 @@ TEST_F(Stage3RenderTest, TerrainOnATurnedLayerWithTheCoverSlabBluishAndTheMateri
     const Light blue = screenBox(cover);
     EXPECT_GT(grey.share, 0.9);
     EXPECT_GT(blue.share, 0.5);
-    EXPECT_GT(blue.blue, grey.blue + 12);
+    EXPECT_GT(blue.meanBlue(), grey.meanBlue() + 12);
     float ambient[4], diffuse[4];
     glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);

@@ -23,39 +23,9 @@ namespace {
 
 using stage4::Background;
 
-class Stage4RenderTest : public ContentRenderTest {
+class Stage4RenderTest : public StageLookTest {
 protected:
-    void TearDown() override
-    {
-        config_->setShader(false);
-        config_->setSimpleBg(false);
-        ContentRenderTest::TearDown();
-        resetWorld();
-    }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage4-" + name + ".png"));
-    }
-    struct Light {
-        double sum = 0;
-        double share = 0;
-    };
-    static Light light(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        Light l;
-        int lit = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            const int s = rgb[i] + rgb[i + 1] + rgb[i + 2];
-            l.sum += s;
-            if (s > 60)
-                ++lit;
-        }
-        l.share = lit / static_cast<double>(rgb.size() / 3);
-        return l;
-    }
+    static void save(const std::string& name) { StageLookTest::save("stage4-" + name); }
 };
 
 TEST_F(Stage4RenderTest, BackgroundIsBlackFirstThenItsBoxesPlainWithoutShadersAndGlowingWithThem)

@@ -4,11 +4,20 @@
 
 #include "world/Optional.h"
 
+namespace trenzel {
+class StageBase;
+}
+
 namespace trenzel::stage5 {
 
 class Boss : public Optional {
 public:
+    // The stage whose background (made by the boss scene) the fight drives.
+    explicit Boss(StageBase& stage) : stage_(stage) {}
     void onUpdate(UpdateMessage* message) override;
+
+private:
+    StageBase& stage_;
 };
 
 } // namespace trenzel::stage5

@@ -309,7 +309,7 @@ void Shell_Launcher::launch()
     vesk::vector4 heading = s->getDirection();
     if (s->getParent())
         heading = vesk::transformDirection(s->getParentMatrix(), heading);
-    const vesk::vector4 from = s->getPosition();
+    const vesk::vector4 from = s->getPosition() + heading * muzzle;
     for (int i = 0; i < missiles_; ++i) {
         const float turn = spread * (static_cast<float>(i) - 0.5f * static_cast<float>(missiles_ - 1));
         Missile* m = new Missile;
@@ -318,6 +318,7 @@ void Shell_Launcher::launch()
         m->setDirection(vesk::transformDirection(layer, vesk::transformDirection(vesk::rotationMatrix(turn, 0, 0, 1), heading)));
         m->setGroup(s->getGroup());
         m->setFollowScroll(followScroll_);
+        m->setLaunchOffset(vesk::vector4(swing, 0.0f, 0.0f, 0.0f));
     }
 }
 

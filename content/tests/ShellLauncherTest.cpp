@@ -1,5 +1,5 @@
-// The launcher shell: an eased glide in, opening at once, a fan of missiles 25° apart at its
-// 30th frame in place, closing at the 90th, backing away from the 120th and killed at the end.
+// The launcher shell: an eased glide in, opening at once, a fan of missiles 25° apart from its
+// front at its 30th frame in place, closing at the 90th, backing away from the 120th and killed at the end.
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,9 @@ TEST_P(ShellLauncherTimingTest, GlidesInFiresAFanClosesAndBacksAway)
     std::vector<double> turns;
     for (Missile* m : fan) {
         EXPECT_EQ(m->getGroup(), s->getGroup());
-        EXPECT_NEAR(m->getLaunchStart().x, there.x, 1e-3f);
-        EXPECT_NEAR(m->getLaunchStart().y, there.y, 1e-3f);
+        EXPECT_NEAR(m->getLaunchStart().x, there.x + d.x * 15, 1e-3f);
+        EXPECT_NEAR(m->getLaunchStart().y, there.y + d.y * 15, 1e-3f);
+        EXPECT_NEAR(m->getLaunchOffset().x, 45, 1e-6f);
         double t = angleOf(m->getDirection()) - angleOf(d);
         t = std::remainder(t, 360.0);
         turns.push_back(t);

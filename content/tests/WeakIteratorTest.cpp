@@ -470,6 +470,45 @@ INSTANTIATE_TEST_SUITE_P(Fences, WeakIteratorFenceTest,
                          ::testing::Values(FenceCase{"rightSide", true, 40}, FenceCase{"leftSide", false, -75}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct LaneCase {
+    const char* name;
+    float stepAside;
+    int stoppedOnShip;
+};
+
+class WeakIteratorLaneTest : public WeakIteratorTest, public ::testing::WithParamInterface<LaneCase> {};
+
+// The fence is aimed but fair: a ship that stays where it was when the bits set out is under a
+// beam, one that steps 50 aside into the lane is touched by none (beams of radius 25, 100 apart,
+// a ship of radius 5), and it has the bits' 70 frames to do so.
+TEST_P(WeakIteratorLaneTest, AShipThatStepsIntoALaneIsMissed)
+{
+    const LaneCase& c = GetParam();
+    start();
+    ship()->place(vesk::vector4(40, -180, 0, 1));
+    WeakIterator* it = iteratorAt(vesk::vector4(160, 40, 0, 1));
+    new WeakIterator_Defense::ShootPararelLaser(it, true);
+    step(60);
+    ship()->place(vesk::vector4(40 + c.stepAside, -180, 0, 1));
+    // Frame 150: the sixth beam has grown 380 long, the first has not begun to fade.
+    step(90);
+    const std::vector<Laser*> beams = allOf<Laser>();
+    ASSERT_EQ(beams.size(), 6u);
+    int stopped = 0;
+    for (Laser* l : beams)
+        if (l->getLength() < 300.0f) {
+            ++stopped;
+            // Stopped at the ship, 160 below the line.
+            EXPECT_NEAR(l->getLength(), 160.0f, 25.0f);
+        }
+    EXPECT_EQ(stopped, c.stoppedOnShip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, WeakIteratorLaneTest,
+                         ::testing::Values(LaneCase{"staysPut", 0, 1}, LaneCase{"intoTheLaneRight", 50, 0},
+                                           LaneCase{"intoTheLaneLeft", -50, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WeakIteratorTest, TheFenceStopsWhenTheIteratorDies)
 {
     start();

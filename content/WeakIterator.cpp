@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "media/Audio.h"
 #include "player/LaserBit.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
@@ -78,9 +79,12 @@ void WeakIterator::reverseSpin()
 
 void WeakIterator::onDestroy(DestroyMessage* message)
 {
-    if (!isDestroyed())
+    const bool first = !isDestroyed();
+    if (first)
         destroyFlags_ = message->getFlags();
     Chain::onDestroy(message);
+    if (first)
+        playSound("explosion2.wav", SoundChannel::enemy);
 }
 
 void WeakIterator::draw()

@@ -5,6 +5,7 @@
 #include "media/Audio.h"
 #include "player/LaserBit.h"
 #include "vesk/matrix44.h"
+#include "world/EffectMedia.h"
 #include "world/IGame.h"
 #include "world/IMessageServer.h"
 #include "world/Message.h"

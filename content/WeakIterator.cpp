@@ -255,7 +255,12 @@ void WeakIterator_Sliding::ShootPararelLaser::onUpdate(UpdateMessage* message)
 
 const vesk::vector4 WeakIterator_Defense::plateHalf(7.0f, 22.0f, 16.0f, 0.0f);
 
-WeakIterator_Defense::WeakIterator_Defense(bool side) : WeakIterator_Controler(&WeakIterator_Defense::arrive), side_(side) {}
+WeakIterator_Defense::WeakIterator_Defense(bool side) : WeakIterator_Defense(side, placeFor(side)) {}
+
+WeakIterator_Defense::WeakIterator_Defense(bool side, const vesk::vector4& place)
+    : WeakIterator_Controler(&WeakIterator_Defense::arrive), side_(side), place_(place.x, place.y, place.z, 1.0f)
+{
+}
 
 vesk::vector4 WeakIterator_Defense::placeFor(bool side) { return vesk::vector4(side ? 160.0f : -160.0f, 40.0f, 0.0f, 1.0f); }
 
@@ -282,7 +287,7 @@ void WeakIterator_Defense::arrive()
     if (k == 0)
         buildShield();
     const double t = 90.0 * degree / arriveFrames;
-    const vesk::vector4 d = placeFor(side_) - start_;
+    const vesk::vector4 d = place_ - start_;
     it->move(d * static_cast<float>(std::sin(t * (k + 1)) - std::sin(t * k)));
     if (k + 1 >= arriveFrames)
         setPhase(&WeakIterator_Defense::hold);

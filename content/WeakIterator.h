@@ -180,8 +180,8 @@ private:
     int shots_ = 0;
 };
 
-// The last boss's defender. It glides from where it was put to its place, (160, 40) with the
-// flag set or (−160, 40) with it clear, in 240 frames with sine easing, building a C-shaped
+// The last boss's defender. It glides from where it was put to its place (by default (160, 40)
+// with the flag set, (−160, 40) with it clear) in 240 frames with sine easing, building a C-shaped
 // shield round itself on arrival's first frame; then it holds the place. The shield's opening
 // faces away from the ship, and the shield turns towards the nearest ship by at most 0.4° a
 // frame, so a ship that circles the iterator gets round it. While it holds, its fence of beams
@@ -201,11 +201,14 @@ public:
     static const vesk::vector4 plateHalf;
 
     explicit WeakIterator_Defense(bool side);
+    // Holding another place (in the iterator's parent frame) than its side's.
+    WeakIterator_Defense(bool side, const vesk::vector4& place);
     void setObject(GameObject* o) override;
     void onUpdate(UpdateMessage* message) override;
 
     bool getSide() const { return side_; }
     static vesk::vector4 placeFor(bool side);
+    const vesk::vector4& getPlace() const { return place_; }
     bool isHolding() const { return getPhase() == &WeakIterator_Defense::hold; }
     // The shield's frame (null before it is built or once it has gone) and its plates.
     WeakIterator::GuardLayer* getShield() const { return shield_; }
@@ -220,6 +223,7 @@ private:
     void turnShield();
 
     bool side_;
+    vesk::vector4 place_;
     vesk::vector4 start_;
     WeakIterator::GuardLayer* shield_ = nullptr;
     std::vector<Guard_C*> plates_;

@@ -330,6 +330,8 @@ struct DefenceCase {
     const char* name;
     bool side;
     vesk::vector4 start;
+    // Its own place, or none (w = 0) for the side's.
+    vesk::vector4 own;
 };
 
 class WeakIteratorDefenceTest : public WeakIteratorTest, public ::testing::WithParamInterface<DefenceCase> {};
@@ -342,10 +344,12 @@ TEST_P(WeakIteratorDefenceTest, ComesToItsPlaceAndHoldsIt)
     start();
     ship()->place(vesk::vector4(0, -180, 0, 1));
     WeakIterator* it = iteratorAt(c.start);
-    auto* defence = new WeakIterator_Defense(c.side);
+    auto* defence = c.own.w > 0 ? new WeakIterator_Defense(c.side, c.own) : new WeakIterator_Defense(c.side);
     it->setControler(defence);
-    const vesk::vector4 place = WeakIterator_Defense::placeFor(c.side);
-    EXPECT_NEAR(place.x, c.side ? 160.0f : -160.0f, 1e-6f);
+    const vesk::vector4 place = c.own.w > 0 ? c.own : WeakIterator_Defense::placeFor(c.side);
+    if (c.own.w == 0)
+        EXPECT_NEAR(place.x, c.side ? 160.0f : -160.0f, 1e-6f);
+    EXPECT_NEAR(defence->getPlace().x, place.x, 1e-6f);
     step();
     ASSERT_EQ(defence->getPlates().size(), 5u);
     EXPECT_EQ(it->getGuards().size(), static_cast<std::size_t>(WeakIterator::guardCount + 5));
@@ -390,9 +394,11 @@ TEST_P(WeakIteratorDefenceTest, ComesToItsPlaceAndHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, WeakIteratorDefenceTest,
-                         ::testing::Values(DefenceCase{"rightFromAbove", true, vesk::vector4(250, 350, 0, 1)},
-                                           DefenceCase{"leftFromAbove", false, vesk::vector4(-250, 350, 0, 1)},
-                                           DefenceCase{"rightFromTheMiddle", true, vesk::vector4(0, 300, 0, 1)}),
+                         ::testing::Values(DefenceCase{"rightFromAbove", true, vesk::vector4(250, 350, 0, 1), {}},
+                                           DefenceCase{"leftFromAbove", false, vesk::vector4(-250, 350, 0, 1), {}},
+                                           DefenceCase{"rightFromTheMiddle", true, vesk::vector4(0, 300, 0, 1), {}},
+                                           DefenceCase{"ownPlace", false, vesk::vector4(-300, 300, 0, 1),
+                                                       vesk::vector4(-90, 10, 0, 1)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The shield turns towards the ship by at most 0.4° a frame, so a ship that moves round the

@@ -21,10 +21,6 @@ constexpr double degree = 3.14159265358979323846 / 180;
 const vesk::vector4 halfExtents(50, 100, 50, 0);
 const vesk::vector4 eyeOffset(0, 500, 1200, 0);
 
-// With shaders the faces take this share of the material's light: the lit lines, their trails
-// and glow light the hall, and at full faces they wash it pale behind the play field.
-constexpr float litFaces = 0.5f;
-
 float visual() { return vesk::visualRandom(); }
 
 vesk::vector4 scaled(const vesk::vector4& colour, float share)
@@ -118,6 +114,11 @@ vesk::vector4 Background::getBaseColor() const
     return vesk::vector4(baseColor.x * brightness_, baseColor.y * brightness_, baseColor.z * brightness_, baseColor.w);
 }
 
+float Background::getFaceLight(bool shaders) const
+{
+    return (shaders ? shadedFaceLight : 1.0f) * brightness_ / fullBrightness;
+}
+
 void Background::setBlockVelocity(std::size_t index, const vesk::vector4& velocity)
 {
     if (index < blocks_.size())
@@ -173,7 +174,7 @@ void Background::draw()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     const bool shaders = GlowTrails::wanted() && glow_.prepare(lineTextures_);
-    drawScenePass(shaders ? litFaces : 1.0f);
+    drawScenePass(getFaceLight(shaders));
     drewShaderPath_ = shaders;
     if (shaders)
         drawShaderPath();

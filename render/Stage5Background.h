@@ -7,8 +7,9 @@
 // The boss drives two parameters from its core's life. The agitation (1 at full life, 2 when
 // the core is empty) sets the pace, agitation², at which the boxes bob and the bands of light
 // climb their walls; the brightness (2.2 at full life, 1 when empty) scales the lines' colour,
-// the title's (1, 1, 2, 1) at brightness 1. A boss scene may also push a box with a velocity of
-// its own and make it glow with an emission colour.
+// the title's (1, 1, 2, 1) at brightness 1, and the light on the boxes' faces, so the hall
+// darkens as the core empties. A boss scene may also push a box with a velocity of its own and
+// make it glow with an emission colour.
 //
 // Made by the boss scene, so stage 5 has no background before it. The layout, the turns and the
 // bobbing use the visual generator, the textures the line generator: building, running or
@@ -51,6 +52,10 @@ public:
     static constexpr float fullBrightness = 2.2f;
     // The scene programme's "basecolor" at brightness 1.
     static const vesk::vector4 baseColor;
+    // With shaders the faces take this share of the material's light: the lit lines, their
+    // trails and glow light the hall, and with the faces at full light they wash it pale behind
+    // the play field.
+    static constexpr float shadedFaceLight = 0.5f;
 
     // 64 × 128, painted once with walks that keep along x about one turn in three, else turn
     // down, as the title's.
@@ -109,9 +114,11 @@ public:
     float getAgitation() const { return agitation_; }
     void setBrightness(float value) { brightness_ = value; }
     float getBrightness() const { return brightness_; }
-    // What they change: the pace of the bobbing and of "freq", and "basecolor".
+    // What they change: the pace of the bobbing and of "freq", "basecolor", and the share of
+    // the material's light on the faces (all of it at full life without shaders).
     float getPace() const { return agitation_ * agitation_; }
     vesk::vector4 getBaseColor() const;
+    float getFaceLight(bool shaders) const;
     // The scene programme's "freq": the paces of all frames so far added up, so that a change of
     // agitation speeds the light up without a jump.
     float getShaderClock() const { return clock_; }

@@ -15,7 +15,9 @@
 #include "content/HeavyFighterControlers.h"
 #include "content/Zab.h"
 #include "content/tests/RenderFixture.h"
+#include "render/LineWalks.h"
 #include "render/Stage5Background.h"
+#include "vesk/FrameBufferObject.h"
 
 namespace trenzel::test {
 
@@ -121,6 +123,72 @@ TEST_F(Stage5BackgroundRenderTest, BlackFirstThenBoxesOutOfTheFogPlainAndGlowing
     EXPECT_GT(low.sum, simple.sum * 1.04);
     EXPECT_GT(full.sum, low.sum * 1.1);
     SDL_GL_SwapBuffers();
+
+    // Without shaders the hall darkens with the core's life too.
+    config_->setShader(false);
+    config_->setSimpleBg(false);
+    frame();
+    save("plain-low-life");
+    EXPECT_FALSE(background->drewShaderPath());
+    const Light plainLow = light(0, 0, 640, 480);
+    SDL_GL_SwapBuffers();
+    setLife(*background, 1);
+    frame();
+    const Light plainFull = light(0, 0, 640, 480);
+    std::printf("plain light: full life %.0f, low life %.0f\n", plainFull.sum, plainLow.sum);
+    EXPECT_GT(plainFull.sum, plainLow.sum * 1.5);
+    SDL_GL_SwapBuffers();
+}
+
+// Painted pixels with a painted neighbour to the right, and above: a line along x of width 3
+// makes three of the first for two of the second, a line along y the other way.
+struct Runs {
+    long across = 0;
+    long up = 0;
+    long painted = 0;
+    void add(PaintedLineTexture& texture, int width, int height)
+    {
+        vesk::FrameBufferObject& buffer = texture.getBuffer();
+        const int stride = buffer.getAllocatedWidth();
+        std::vector<unsigned char> alpha(static_cast<std::size_t>(stride * buffer.getAllocatedHeight()), 0);
+        texture.bind();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+        texture.unbind();
+        auto at = [&](int x, int y) { return alpha[static_cast<std::size_t>(y * stride + x)] > 128; };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (at(x, y)) {
+                    ++painted;
+                    across += x + 1 < width && at(x + 1, y);
+                    up += y + 1 < height && at(x, y + 1);
+                }
+    }
+    double ratio() const { return static_cast<double>(up) / static_cast<double>(across); }
+};
+
+// 64 × 128 like the title's; after a turn the walks keep along x one time in three, so they run
+// mostly down the tall texture.
+TEST_F(Stage5BackgroundRenderTest, LineTexturesAreTallWithWalksRunningMostlyDown)
+{
+    const int textures = 64;
+    Runs stage5Runs, swappedRuns;
+    for (int n = 0; n < textures; ++n) {
+        vesk::Ref<Background::LineTexture> texture(new Background::LineTexture);
+        ASSERT_EQ(texture->getBuffer().getWidth(), 64);
+        ASSERT_EQ(texture->getBuffer().getHeight(), 128);
+        stage5Runs.add(*texture, 64, 128);
+        vesk::Ref<PaintedLineTexture> swapped(
+            new PaintedLineTexture(64, 128, LineWalkRule{0.35f, vesk::vector2(0, 1), vesk::vector2(1, 0)}));
+        swappedRuns.add(*swapped, 64, 128);
+    }
+    std::printf("line textures, up / across: stage 5 %.2f, odds swapped %.2f\n", stage5Runs.ratio(),
+                swappedRuns.ratio());
+    // Lines, not filled textures.
+    EXPECT_GT(stage5Runs.painted, textures * 200);
+    EXPECT_LT(stage5Runs.painted, textures * 64 * 128 / 2);
+    EXPECT_GT(stage5Runs.ratio(), 1.0);
+    EXPECT_GT(stage5Runs.ratio(), swappedRuns.ratio() * 1.05);
 }
 
 TEST_F(Stage5BackgroundRenderTest, AGlowingBoxShowsItsEmission)

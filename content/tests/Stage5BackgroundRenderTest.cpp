@@ -13,11 +13,13 @@
 
 #include "content/HeavyFighter.h"
 #include "content/HeavyFighterControlers.h"
+#include "content/LaserTurret.h"
 #include "content/Zab.h"
 #include "content/tests/RenderFixture.h"
 #include "render/LineWalks.h"
 #include "render/Stage5Background.h"
 #include "vesk/FrameBufferObject.h"
+#include "world/Globals.h"
 
 namespace trenzel::test {
 
@@ -216,13 +218,22 @@ TEST_F(Stage5BackgroundRenderTest, AGlowingBoxShowsItsEmission)
     SDL_GL_SwapBuffers();
 }
 
-// What the fight puts in front of the hall must stay readable: a heavy fighter firing, zabs.
-TEST_F(Stage5BackgroundRenderTest, EnemiesStandOutInFrontOfIt)
+// What the fight puts in front of the hall must stay readable: a heavy fighter firing its
+// missiles, zabs, a laser turret's beam.
+TEST_F(Stage5BackgroundRenderTest, EnemiesAndShotsStandOutInFrontOfIt)
 {
     start();
     Background* background = new Background;
     config_->setShader(true);
-    run(400);
+    run(300);
+    auto* turret = new LaserTurret;
+    turret->setParent(Globals::getInstance());
+    turret->setPosition(vesk::vector4(-280, -170, 0, 1));
+    turret->setDirection(vesk::vector4(1, 0, 0, 0));
+    turret->setControler(new LaserTurret_Normal);
+    const int heavyFrames = HeavyFighter_Missiles::glideFrames + 30 + 15;
+    // The turret fires from its frame 120 on.
+    run(std::max(1, 160 - heavyFrames));
     auto* h = new HeavyFighter;
     h->setPosition(vesk::vector4(-500, 0, 0, 1));
     h->setDirection(vesk::vector4(1, 0, 0, 0));
@@ -232,15 +243,15 @@ TEST_F(Stage5BackgroundRenderTest, EnemiesStandOutInFrontOfIt)
         z->setPosition(vesk::vector4(-300.0f + 150.0f * i, 150.0f - 40.0f * i, 0, 1));
         z->setControler(new Zab_Straight(vesk::vector4(1, -0.5f, 0, 0)));
     }
-    run(HeavyFighter_Missiles::glideFrames + 30 + 15);
+    run(heavyFrames);
     save("enemies-full-life");
     // The fighter stands at x = −100, left of the middle.
     const Light fighter = light(150, 180, 330, 300);
+    EXPECT_GT(fighter.share, 0.2);
     SDL_GL_SwapBuffers();
     setLife(*background, 0.05f);
     run(30);
     save("enemies-low-life");
-    EXPECT_GT(fighter.share, 0.2);
     SDL_GL_SwapBuffers();
 }
 

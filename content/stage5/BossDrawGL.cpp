@@ -58,7 +58,8 @@ void Pendulum::draw()
     DrawState state;
     beginEffect(true, true);
     const vesk::vector4 colour = isKnocked() ? vesk::vector4(1.0f, 0.8f, 0.4f, 0.8f) : vesk::vector4(1.0f, 0.3f, 0.3f, 0.6f);
-    drawBeam(getTrail(), getTrailWidth(), textureNamed("rray.png"), colour);
+    const std::vector<vesk::vector4> tips(getTipTrail().begin(), getTipTrail().end());
+    drawBeam(tips, getTrailWidth(), textureNamed("rray.png"), colour);
 }
 
 void LaserBar::draw()

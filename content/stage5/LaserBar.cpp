@@ -43,6 +43,7 @@ void LaserBar::onAccel(AccelMessage* message)
     if (!knocked_ && toPlayer(message->getFrom())) {
         knocked_ = true;
         setGroup(newGroup());
+        setEmission(vesk::vector4(0.9f, 0.8f, 0.4f, 1.0f));
     }
 }
 

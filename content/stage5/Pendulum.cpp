@@ -39,6 +39,9 @@ void Pendulum::place()
                                0.0f, 0.0f);
     setRotate(swingAngle_);
     setPosition(pivot_ + centre);
+    tips_.push_back(pivot_ + centre * 2.0f);
+    if (tips_.size() > tipPoints)
+        tips_.pop_front();
 }
 
 void Pendulum::onUpdate(UpdateMessage* message)
@@ -68,6 +71,8 @@ void Pendulum::onAccel(AccelMessage* message)
     if (!knocked_ && toPlayer(message->getFrom())) {
         knocked_ = true;
         setGroup(newGroup());
+        // Hot: it is the ship's weapon now.
+        setEmission(vesk::vector4(0.7f, 0.35f, 0.05f, 1.0f));
     }
 }
 

@@ -4,6 +4,8 @@
 // blast knocks one: it then takes a group of its own, and its pivot, thrown by the push, slides
 // back home on a soft spring. Knocked into the core it is used up there (250).
 
+#include <deque>
+
 #include "content/Ground.h"
 #include "world/HaveSpinAttrib2.h"
 #include "world/HaveVelocity.h"
@@ -33,6 +35,8 @@ public:
     static constexpr float damping = 0.96f;
     static constexpr float spring = 0.0005f;
     static constexpr int trailPoints = 24;
+    // The free end's last places, oldest first: the arc it sweeps is what the ship reads.
+    static constexpr std::size_t tipPoints = 48;
 
     // Registers with the current game, in the group.
     Pendulum(const Swing& swing, unsigned group);
@@ -48,6 +52,7 @@ public:
     bool isKnocked() const { return knocked_; }
     // The bar's angle from hanging straight, in degrees.
     float getSwingAngle() const { return swingAngle_; }
+    const std::deque<vesk::vector4>& getTipTrail() const { return tips_; }
 
 private:
     void place();
@@ -58,6 +63,7 @@ private:
     float swingAngle_ = 0.0f;
     int frame_ = 0;
     bool knocked_ = false;
+    std::deque<vesk::vector4> tips_;
 };
 
 } // namespace trenzel::stage5

@@ -100,12 +100,13 @@ protected:
 };
 
 // The boss's own weapons, placed on the core, knocked by a ship or not.
-enum class Weapon { pendulum, laserBar, redRay };
+enum class Weapon { pendulum, laserBar, redRay, mediumBlock, largeBlock };
 struct Turned {
     const char* name;
     Weapon weapon;
     bool knocked;
     float coreLoss;
+    bool debris;
 };
 
 class OwnWeapons : public Stage5BossTest, public testing::WithParamInterface<Turned> {};
@@ -131,6 +132,13 @@ TEST_P(OwnWeapons, OnceTurnedTheyAreUsedUpOnTheCoreWithoutDebris)
     case Weapon::redRay:
         weapon = new RedRay(at, vesk::vector4(0, 0, 0, 0), &core());
         break;
+    case Weapon::mediumBlock:
+    case Weapon::largeBlock: {
+        MediumBlock* block = c.weapon == Weapon::largeBlock ? new LargeBlock : new MediumBlock;
+        block->setPosition(at);
+        weapon = block;
+        break;
+    }
     }
     if (c.knocked)
         knock(weapon);
@@ -139,18 +147,26 @@ TEST_P(OwnWeapons, OnceTurnedTheyAreUsedUpOnTheCoreWithoutDebris)
     int taken = 0;
     const bool destroyed = destroyedWhenGone(weapon, 20, taken);
     EXPECT_EQ(destroyed, c.knocked);
+    // Debris is made in the step its maker leaves.
+    const int debrisAfter = countOf<Fraction>();
     step(3);
     EXPECT_FLOAT_EQ(before - core().getLife(), c.coreLoss);
-    EXPECT_EQ(countOf<Fraction>(), debris);
+    if (c.debris)
+        EXPECT_GT(debrisAfter, debris);
+    else
+        EXPECT_EQ(debrisAfter, debris);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnWeapons,
-                         testing::Values(Turned{"pendulum", Weapon::pendulum, true, 250.0f},
-                                         Turned{"laserBar", Weapon::laserBar, true, 200.0f},
-                                         Turned{"redRay", Weapon::redRay, true, 20.0f},
-                                         Turned{"pendulumSparesItsBoss", Weapon::pendulum, false, 0.0f},
-                                         Turned{"laserBarSparesItsBoss", Weapon::laserBar, false, 0.0f},
-                                         Turned{"redRaySparesItsBoss", Weapon::redRay, false, 0.0f}),
+                         testing::Values(Turned{"pendulum", Weapon::pendulum, true, 250.0f, false},
+                                         Turned{"laserBar", Weapon::laserBar, true, 200.0f, false},
+                                         Turned{"redRay", Weapon::redRay, true, 20.0f, false},
+                                         Turned{"pendulumSparesItsBoss", Weapon::pendulum, false, 0.0f, false},
+                                         Turned{"laserBarSparesItsBoss", Weapon::laserBar, false, 0.0f, false},
+                                         Turned{"redRaySparesItsBoss", Weapon::redRay, false, 0.0f, false},
+                                         // Blocks are no one's: they break on it into debris.
+                                         Turned{"mediumBlock", Weapon::mediumBlock, true, 20.0f, true},
+                                         Turned{"largeBlock", Weapon::largeBlock, true, 40.0f, true}),
                          [](const testing::TestParamInfo<Turned>& i) { return std::string(i.param.name); });
 
 TEST_F(Stage5BossTest, ABlastedPendulumSlidesIntoTheCoreAndTakes250)

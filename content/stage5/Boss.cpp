@@ -149,8 +149,8 @@ void Boss::forgetDeadParts()
         forget(p);
     forgetAll(pendulums_);
     forgetAll(blocks_);
-    pistons_.erase(std::remove_if(pistons_.begin(), pistons_.end(), [](const Piston& p) { return p.ground->isKilled(); }),
-                   pistons_.end());
+    const auto gone = [](const Piston& p) { return p.ground->isKilled(); };
+    pistons_.erase(std::remove_if(pistons_.begin(), pistons_.end(), gone), pistons_.end());
     for (WeakIterator*& w : iterators_)
         forget(w);
 }
@@ -252,7 +252,8 @@ void Boss::spawnFighters(bool top)
     const float y = top ? 330.0f : -330.0f;
     for (int k = 0; k < 3; ++k) {
         auto* f = new Fighter;
-        f->setPosition(vesk::vector4(-230.0f + 90.0f * static_cast<float>(k), y + (top ? 40.0f : -40.0f) * k, 0.0f, 1.0f));
+        const float s = static_cast<float>(k);
+        f->setPosition(vesk::vector4(-230.0f + 90.0f * s, y + (top ? 40.0f : -40.0f) * s, 0.0f, 1.0f));
         f->setDirection(vesk::vector4(0.0f, top ? -1.0f : 1.0f, 0.0f, 0.0f));
         f->setControler(new Fighter_Rush(150.0f));
     }

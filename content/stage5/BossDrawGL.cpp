@@ -57,7 +57,8 @@ void Pendulum::draw()
         return;
     DrawState state;
     beginEffect(true, true);
-    const vesk::vector4 colour = isKnocked() ? vesk::vector4(1.0f, 0.8f, 0.4f, 0.8f) : vesk::vector4(1.0f, 0.3f, 0.3f, 0.6f);
+    const vesk::vector4 colour =
+        isKnocked() ? vesk::vector4(1.0f, 0.8f, 0.4f, 0.8f) : vesk::vector4(1.0f, 0.3f, 0.3f, 0.6f);
     const std::vector<vesk::vector4> tips(getTipTrail().begin(), getTipTrail().end());
     drawBeam(tips, getTrailWidth(), textureNamed("rray.png"), colour);
 }
@@ -73,7 +74,8 @@ void LaserBar::draw()
     const vesk::matrix44 m = getMatrix();
     const vesk::vector4 a = vesk::transformPoint(m, vesk::vector4(-halfLength, 0.0f, 0.0f, 1.0f));
     const vesk::vector4 b = vesk::transformPoint(m, vesk::vector4(halfLength, 0.0f, 0.0f, 1.0f));
-    const vesk::vector4 colour = isKnocked() ? vesk::vector4(1.0f, 1.0f, 0.6f, 0.9f) : vesk::vector4(0.6f, 0.8f, 1.0f, 0.9f);
+    const vesk::vector4 colour =
+        isKnocked() ? vesk::vector4(1.0f, 1.0f, 0.6f, 0.9f) : vesk::vector4(0.6f, 0.8f, 1.0f, 0.9f);
     drawBeam({a, b}, 30.0f, textureNamed("laser.png"), colour);
 }
 

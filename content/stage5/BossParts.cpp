@@ -84,8 +84,9 @@ Boss::CoreParts::CoreParts(GameObject* layer, float degrees, Core* core, unsigne
     setLife(life);
     setParent(layer);
     const double r = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
-    setPosition(vesk::vector4(ringRadius * static_cast<float>(std::cos(r)), ringRadius * static_cast<float>(std::sin(r)),
-                              0.0f, 1.0f));
+    const float c = static_cast<float>(std::cos(r));
+    const float s = static_cast<float>(std::sin(r));
+    setPosition(vesk::vector4(ringRadius * c, ringRadius * s, 0.0f, 1.0f));
     setGroup(group);
 }
 

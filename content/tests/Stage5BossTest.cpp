@@ -298,7 +298,8 @@ TEST_F(Stage5BossTest, TheCoreLifeIsByModeItStartsOpenAndGlidesInFrom181To360)
     EXPECT_FLOAT_EQ(boss_->getBodyLayer()->getPosition().x, Boss::entrance.x);
     step(90);
     const float s = static_cast<float>(std::sin(3.14159265358979 / 4));
-    EXPECT_NEAR(boss_->getBodyLayer()->getPosition().x, Boss::entrance.x + (Boss::home.x - Boss::entrance.x) * s, 0.01f);
+    const float x = Boss::entrance.x + (Boss::home.x - Boss::entrance.x) * s;
+    EXPECT_NEAR(boss_->getBodyLayer()->getPosition().x, x, 0.01f);
     step(89);
     EXPECT_EQ(boss_->getPhaseNumber(), 0);
     EXPECT_EQ(countOf<Pendulum>(), 0);
@@ -533,15 +534,20 @@ TEST_F(Stage5BossTest, DeathClearsTheFieldGlowsFor480FramesAndBreaksTheCoreWithT
     ASSERT_GT(countOf<Pendulum>(), 0);
     ASSERT_GT(countOf<MediumBlock>(), 0);
     auto* stray = new LaserBar(vesk::vector4(-100, 100, 0, 1), vesk::vector4(0, 0, 0, 0), boss_->getGroup());
+    // A bit on its way would fire into the death: it goes too.
+    auto* bit = new RedRayBit(Boss::fanLeft, Boss::fanLeft, &core());
     const int secondsLeft = boss_->getSecondsLeft();
     core().setLife(0.0f);
     toDeathFrame(1);
     EXPECT_EQ(ship()->invincible_, Boss::deathInvincible);
     EXPECT_EQ(game_->getBossTime(), secondsLeft);
+    // Made after the boss, they heard the clear-up in its step (and are deleted in the next).
+    EXPECT_TRUE(stray->isDestroyed());
+    EXPECT_TRUE(bit->isDestroyed());
     step();
     EXPECT_EQ(countOf<Pendulum>(), 0);
     EXPECT_EQ(countOf<MediumBlock>(), 0);
-    EXPECT_TRUE(stray->isDestroyed());
+    EXPECT_EQ(countOf<RedRay>(), 0);
     EXPECT_EQ(countOf<Boss::CoreParts>(), static_cast<int>(Boss::partCount));
     const int debris = countOf<Fraction>();
     toDeathFrame(240);

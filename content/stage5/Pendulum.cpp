@@ -53,13 +53,16 @@ void Pendulum::onUpdate(UpdateMessage* message)
     const double turn = 360.0 * static_cast<double>(frame_) / static_cast<double>(swing_.period) +
                         static_cast<double>(swing_.phase);
     swingAngle_ = swing_.amplitude * static_cast<float>(std::sin(turn * degree));
-    // A knock throws the pivot along the edge's line; it slides home again on the spring.
+    // A push throws the pivot along the edge's line. Moored, it slides home again on the spring;
+    // knocked loose by a ship it stays where it comes to rest, so blasts add up.
     vesk::vector4 v = getVelocity();
     v.y = 0.0f;
     v.z = 0.0f;
     pivot_ += v;
     pivot_.w = 1.0f;
-    v = v * damping + (home_ - pivot_) * spring;
+    v = v * damping;
+    if (!knocked_)
+        v += (home_ - pivot_) * spring;
     v.w = 0.0f;
     setVelocity(v);
     place();

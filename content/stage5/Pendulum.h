@@ -1,8 +1,10 @@
 #pragma once
 // The last boss's pendulums: solid bars hung from the top or bottom edge of the field that swing
 // across the ship's path, leaving a red trail. They spare their boss (its group) until a ship's
-// blast knocks one: it then takes a group of its own, and its pivot, thrown by the push, slides
-// back home on a soft spring. Knocked into the core it is used up there (250).
+// blast knocks one: it then takes a group of its own, and its pivot slides along the edge where
+// the push throws it and stays where it comes to rest, so that blasts add up (any other push only
+// rocks it: moored, it slides back home on a soft spring). Knocked into the core it is used up
+// there (250).
 
 #include <deque>
 

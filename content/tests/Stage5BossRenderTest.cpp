@@ -1,5 +1,5 @@
 // TRENZEL_TEST_DISPLAY: stage 5's boss drawn under a real GL context with the game's own media:
-// the entry, the pendulums of phase 1 with blocks and a knocked pendulum on its way in, the
+// the entry, the pendulums of phase 1 with blocks, a knocked pendulum on its way in and its hit, the
 // first turn, the pistons, turrets and laser bars of phase 2, the second turn, the fans of red
 // rays in phase 3, and the death's glow. Writes stage5boss-*.png to render-shots/ in the build
 // folder for review.
@@ -86,6 +86,11 @@ TEST_F(Stage5BossRenderTest, TheBossDrawsThroughItsPhases)
             send().sendAccel(ship(), p, vesk::vector4(12, 0, 0, 0));
     step(12);
     shot("phase1-knock");
+    const float life = boss->getStageCore()->getLife();
+    step(30);
+    shot("phase1-hit");
+    // It reached the core.
+    EXPECT_LE(boss->getStageCore()->getLife(), life - 250.0f);
 
     boss->getStageCore()->setLife(0.6f * boss->getMaxLife());
     step(200);

@@ -194,7 +194,7 @@ TEST_F(Stage5BossTest, ABlastedPendulumSlidesIntoTheCoreAndTakes250)
     EXPECT_FLOAT_EQ(before - core().getLife(), 250.0f);
 }
 
-TEST_F(Stage5BossTest, APendulumSwingsAboutItsPivotAndSlidesBackHomeAfterAKnock)
+TEST_F(Stage5BossTest, APendulumSwingsAboutItsPivotAndStaysWhereAShipKnocksIt)
 {
     begin();
     auto* p = new Pendulum(Pendulum::Swing{-100.0f, false, 20.0f, 200, 90.0f}, boss_->getGroup());
@@ -207,13 +207,28 @@ TEST_F(Stage5BossTest, APendulumSwingsAboutItsPivotAndSlidesBackHomeAfterAKnock)
     EXPECT_NEAR(p->getSwingAngle(), -20.0f, 0.01f);
     const double r = -20.0 * 3.14159265358979 / 180.0;
     EXPECT_NEAR(p->getPosition().x, -100.0f - Pendulum::length / 2 * static_cast<float>(std::sin(r)), 0.01f);
-    send().sendAccel(ship(), p, vesk::vector4(10, 5, 0, 0));
+    // A push from no ship (an impact's shock wave) rocks it: it slides back home, still the boss's.
+    send().sendAccel(nullptr, p, vesk::vector4(10, 5, 0, 0));
     step(60);
-    EXPECT_TRUE(p->isKnocked());
+    EXPECT_FALSE(p->isKnocked());
+    EXPECT_EQ(p->getGroup(), boss_->getGroup());
     EXPECT_GT(p->getPivot().x, -100.0f + 100.0f);
     EXPECT_FLOAT_EQ(p->getPivot().y, -Pendulum::pivotY);
     step(1500);
     EXPECT_NEAR(p->getPivot().x, -100.0f, 5.0f);
+    // A ship's knock frees it: 8 a frame dying away by 4 % a frame carries it 200 (away from the
+    // core here), and there it stays.
+    const unsigned id = p->getId();
+    send().sendAccel(ship(), p, vesk::vector4(-10, 0, 0, 0));
+    step(400);
+    ASSERT_EQ(game_->findObject(id), p);
+    EXPECT_TRUE(p->isKnocked());
+    EXPECT_NE(p->getGroup(), boss_->getGroup());
+    EXPECT_NEAR(p->getPivot().x, -100.0f - 200.0f, 6.0f);
+    const float rest = p->getPivot().x;
+    step(600);
+    ASSERT_EQ(game_->findObject(id), p);
+    EXPECT_FLOAT_EQ(p->getPivot().x, rest);
 }
 
 // What reaches the core through an armour block, and what reaches it straight.

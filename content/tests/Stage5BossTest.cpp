@@ -31,6 +31,8 @@
 #include "player/RedRay.h"
 #include "player/RedRayBit.h"
 #include "render/Stage5Background.h"
+#include "world/Object.h"
+#include "world/StateHash.h"
 
 namespace trenzel::test {
 
@@ -589,6 +591,50 @@ TEST_F(Stage5BossTest, DeathClearsTheFieldGlowsFor480FramesAndBreaksTheCoreWithT
         GameObject* layer = game_->findObject(id);
         EXPECT_TRUE(!layer || layer->isKilled()) << id;
     }
+}
+
+// The whole fight, its weapons knocked at the core as they come, hashed every 50 frames.
+class Stage5BossReplayTest : public Stage5BossTest {
+protected:
+    std::vector<std::uint64_t> fight(int threads)
+    {
+        const unsigned firstId = Object::getLastId();
+        start(1, 1, threads, 7);
+        stage_ = new BossStage;
+        boss_ = new Boss(*stage_);
+        std::vector<std::uint64_t> hashes;
+        for (int i = 0; i < 6000 && !boss_->isKilled(); ++i) {
+            const int phase = boss_->getPhaseNumber();
+            // Each attack phase is cut short after 600 frames.
+            if ((phase == 1 || phase == 3) && boss_->getPhaseFrame() == 600)
+                core().setLife(core().getLife() * 0.5f - 1.0f);
+            if (phase == 5 && boss_->getPhaseFrame() == 600)
+                core().setLife(0.0f);
+            if (i % 40 == 0) {
+                for (Pendulum* p : allOf<Pendulum>())
+                    send().sendAccel(ship(), p, vesk::vector4(12, 0, 0, 0));
+                for (LaserBar* b : allOf<LaserBar>())
+                    send().sendAccel(ship(), b, vesk::vector4(6, 0, 0, 0));
+                for (RedRay* r : allOf<RedRay>())
+                    send().sendAccel(ship(), r, vesk::vector4(3, 0, 0, 0));
+            }
+            step();
+            if (game_->getFrame() % 50 == 0)
+                hashes.push_back(hashState(*game_, firstId));
+        }
+        EXPECT_TRUE(boss_->isKilled());
+        game_->finish();
+        game_.reset();
+        return hashes;
+    }
+};
+
+TEST_F(Stage5BossReplayTest, TheWholeFightComputesTheSameFramesAgainAndWithThreads)
+{
+    const std::vector<std::uint64_t> first = fight(1);
+    ASSERT_GT(first.size(), 60u);
+    EXPECT_EQ(fight(1), first);
+    EXPECT_EQ(fight(8), first);
 }
 
 } // namespace

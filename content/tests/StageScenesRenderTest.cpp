@@ -1,5 +1,3 @@
-#include <typeinfo>
-#include <cstdio>
 // TRENZEL_TEST_DISPLAY: the stages' scenes drawn under a real GL context with the game's own
 // media, at their main moments, with the real ship held in place and unhurt.
 // Stage 2: Scene1's block rain, fighters, heavy fighter and missile shells from the left, and
@@ -91,10 +89,6 @@ protected:
                 step();
                 holdShip();
             }
-            if (getenv("DUMP") && std::string(s.name) == getenv("DUMP"))
-                for (const auto& e : game_->getObjects())
-                    if (!(e.second->getKind() & 0x800))
-                        fprintf(stderr, "%s %.0f %.0f\n", typeid(*e.second).name(), e.second->getPosition().x, e.second->getPosition().y);
             frame();
             save(prefix + s.name);
             EXPECT_GT(drawnPixels(), 300) << s.name;

@@ -27,7 +27,6 @@ void Scene4::script(int frame)
     previous_ = y;
     if (y < endBelow)
         endScene();
-    (void)frame;
 }
 
 } // namespace trenzel::stage4

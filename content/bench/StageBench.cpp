@@ -75,6 +75,6 @@ void BM_Stage(benchmark::State& state)
 }
 
 // Arguments: the stage, the mode (1 "normal" or 4 "future") and the "thread" setting.
-BENCHMARK(BM_Stage)->ArgNames({"stage", "mode", "threads"})->ArgsProduct({{1, 2, 3}, {1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Stage)->ArgNames({"stage", "mode", "threads"})->ArgsProduct({{1, 2, 3, 4}, {1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

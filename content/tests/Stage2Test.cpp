@@ -24,6 +24,7 @@
 #include "content/stage2/Scroller.h"
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
+#include "content/stage4/Stage.h"
 #include "content/tests/ContentFixture.h"
 #include "content/tests/StageTableFixture.h"
 #include "config/ClearFlag.h"
@@ -459,9 +460,9 @@ TEST_F(Stage2TableTest, StageTwoStandsStillThenRunsItsScenesAndTheBossClearsTheF
 }
 
 // An all-stages game: stage 1's end goes on to stage 2, whose end records its clear and goes on
-// to stage 3; stage 3's end records its clear and, with no stage 4 yet, opens the ending. The
-// dialog offers a cleared stage alone.
-TEST_F(Stage2TableTest, AllStagesGoOneToTwoToThreeToTheEndingAndMarkEachCleared)
+// to stage 3, then stage 4; stage 4's end records its clear and, with no stage 5 yet, opens the
+// ending. The dialog offers a cleared stage alone.
+TEST_F(Stage2TableTest, AllStagesGoOneToTwoToThreeToFourToTheEndingAndMarkEachCleared)
 {
     play(0);
     auto* first = find<StageBase>();
@@ -484,12 +485,21 @@ TEST_F(Stage2TableTest, AllStagesGoOneToTwoToThreeToTheEndingAndMarkEachCleared)
     EXPECT_EQ(stages_.endings_, 0);
     // The end scene once the first scene is over.
     third->call("setSceneCount", boost::any(5));
-    for (int i = 0; i < 4000 && stages_.endings_ == 0; ++i)
+    for (int i = 0; i < 4000 && stages_.stages_.size() < 4; ++i)
         step();
     EXPECT_EQ(stages_.stages_, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(stages_.endings_, 1);
     EXPECT_EQ(flags_.bits_[1], 0b111);
-    EXPECT_EQ(flags_.saves_, 3);
+    EXPECT_EQ(game_->getStage(), 4);
+    auto* fourth = find<stage4::Stage>();
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(stages_.endings_, 0);
+    fourth->call("setSceneCount", boost::any(5));
+    for (int i = 0; i < 8000 && stages_.endings_ == 0; ++i)
+        step();
+    EXPECT_EQ(stages_.stages_, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(stages_.endings_, 1);
+    EXPECT_EQ(flags_.bits_[1], 0b1111);
+    EXPECT_EQ(flags_.saves_, 4);
 }
 
 } // namespace

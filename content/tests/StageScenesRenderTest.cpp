@@ -6,8 +6,10 @@
 // of turning fighters. Stage 3: Scene1's fighter lanes and its field turned a third and then a
 // quarter turn, Scene2's block fall, its tilted fighter columns, hatches and the field swung
 // over, Scene3's serpentines, heavy fighters and hatches in the horizontal scroll, Scene4's
-// crossing heavy fighter, its turned shaft and its last hatch.
-// Writes stage2-*.png and stage3-*.png to render-shots/ in the build folder for review.
+// crossing heavy fighter, its turned shaft and its last hatch. Stage 4: Scene1's hall, gear train,
+// lift turret and laser gear warming and firing, Scene2's sliding block, fighter hatches, presses
+// and carrier, Scene3's zabs, eggs, heavy fighters and platform, Scene4's turtles in the shaft.
+// Writes stage2-*.png, stage3-*.png and stage4-*.png to render-shots/ in the build folder for review.
 
 #include <sys/stat.h>
 
@@ -17,6 +19,7 @@
 
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
+#include "content/stage4/Stage.h"
 #include "content/tests/RenderFixture.h"
 #include "player/PlayerHooks.h"
 
@@ -126,6 +129,23 @@ TEST_F(StageScenesRenderTest, Stage3AtItsMainMoments)
     
     };
     shoot(stage, "stage3-", shots);
+}
+
+TEST_F(StageScenesRenderTest, Stage4AtItsMainMoments)
+{
+    play();
+    holdShip();
+    auto* stage = new stage4::Stage;
+    const Shot shots[] = {
+        {1, 150, "scene1-hall"},         {1, 1150, "scene1-gears"},      {1, 2200, "scene1-lift"},
+        {1, 2600, "scene1-laser-warm"},  {1, 2700, "scene1-laser-gear"}, {2, 900, "scene2-slider"},
+        {2, 1700, "scene2-hatches"},     {2, 2000, "scene2-carrier"},    {2, 2900, "scene2-press"},
+        {2, 3500, "scene2-dog-leg"},     {3, 1100, "scene3-zabs"},       {3, 2050, "scene3-eggs"},
+        {3, 2550, "scene3-heavy"},       {3, 3000, "scene3-heavy-turns"}, {3, 3350, "scene3-together"},
+        {3, 3500, "scene3-platform"},
+        {4, 600, "scene4-turtles"},      {4, 1600, "scene4-shaft"},
+    };
+    shoot(stage, "stage4-", shots);
 }
 
 } // namespace

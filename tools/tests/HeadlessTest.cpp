@@ -103,10 +103,11 @@ int eventFrame(const std::string& text, const std::string& what, std::size_t& fr
 
 // An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes (the idle
 // ship loses the boss fight to its clock), stage 2's result, stage 3 with all its scenes (its
-// boss's clock too), its result and, with no stage 4 yet, the ending.
-TEST(Headless, AllStagesGoFromStageOneToStageTwoToStageThreeAndThenToTheEnding)
+// boss's clock too), its result, stage 4 with all its scenes, its result and, with no stage 5
+// yet, the ending.
+TEST(Headless, AllStagesGoFromStageOneThroughStageFourAndThenToTheEnding)
 {
-    const Result r = run("--stage 0 --scene 5 --steps 52000 --every 100000");
+    const Result r = run("--stage 0 --scene 5 --steps 68000 --every 100000");
     ASSERT_EQ(r.status, 0) << r.err;
     std::size_t at = 0;
     EXPECT_EQ(eventFrame(r.state, "stage 1", at), 0);
@@ -115,6 +116,8 @@ TEST(Headless, AllStagesGoFromStageOneToStageTwoToStageThreeAndThenToTheEnding)
     const int secondResult = eventFrame(r.state, "result", at);
     const int third = eventFrame(r.state, "stage 3", at);
     const int thirdResult = eventFrame(r.state, "result", at);
+    const int fourth = eventFrame(r.state, "stage 4", at);
+    const int fourthResult = eventFrame(r.state, "result", at);
     const int ending = eventFrame(r.state, "ending", at);
     ASSERT_GT(firstResult, 0) << r.state;
     EXPECT_EQ(second, firstResult + 461) << r.state;
@@ -123,8 +126,12 @@ TEST(Headless, AllStagesGoFromStageOneToStageTwoToStageThreeAndThenToTheEnding)
     EXPECT_EQ(third, secondResult + 461) << r.state;
     // Scene1 to Scene4 (2450, 4900, 4000, 5000), the boss scene, the end scene's 240.
     EXPECT_GE(thirdResult, third + 2450 + 4900 + 4000 + 5000 + 200 + 240) << r.state;
-    EXPECT_EQ(ending, thirdResult + 461) << r.state;
-    EXPECT_EQ(r.state.find("stage 4"), std::string::npos) << r.state;
+    EXPECT_EQ(fourth, thirdResult + 461) << r.state;
+    // Scene1 to Scene3 (3200, 3600, 4800), Scene4 to its travel of −1100 (2751), the boss scene,
+    // the end scene's 240.
+    EXPECT_GE(fourthResult, fourth + 3200 + 3600 + 4800 + 2751 + 200 + 240) << r.state;
+    EXPECT_EQ(ending, fourthResult + 461) << r.state;
+    EXPECT_EQ(r.state.find("stage 5"), std::string::npos) << r.state;
 }
 
 // Stage 2 is flyable on "normal": the scripted pilot plays it through, boss included, without
@@ -155,6 +162,22 @@ TEST(Headless, ThePilotClearsStageThreeOnNormalWithoutLosingItsShip)
         at = 0;
         // Scene1 to Scene4 and the boss scene's entry at least before the result.
         EXPECT_GT(eventFrame(r.state, "result", at), 2450 + 4900 + 4000 + 5000 + 200) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+    }
+}
+
+// Stage 4 is flyable on "normal": the machine hall's lasers, lifts and presses, the zabs, the
+// carrier and the turtles' shaft, without losing its ship.
+TEST(Headless, ThePilotClearsStageFourOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 4 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1 to Scene4 and the boss scene's entry at least before the result.
+        EXPECT_GT(eventFrame(r.state, "result", at), 3200 + 3600 + 4800 + 2751 + 200) << seed << "\n" << r.state;
         EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
     }
 }

@@ -3,7 +3,8 @@
 // post effects, at the main moments of its scenes and in its boss fight. Stage 2: both scenes
 // and the boss's corridor. Stage 3: the vertical scroll, Scene1's field turned, Scene3's
 // horizontal stretch, Scene4's turned shaft, the boss's warning and its fight (to judge the boss
-// camera range). The ship is kept where a player keeps and unhurt, so the game runs through.
+// camera range). Stage 4: the machine hall's gears, the lift's laser turret, the laser gear, the
+// hatches, the carrier, the zabs, the platform, the turtles' shaft and the boss's warning. The ship is kept where a player keeps and unhurt, so the game runs through.
 // Pictures go to render-shots/live-stageN-*.png in the build folder for review.
 // TRENZEL_TEST_DISPLAY
 
@@ -100,6 +101,16 @@ TEST_F(WindowedStages, Stage3AsAPlayerSeesIt)
         {5, 100, "warning"},         {5, 900, "boss"},
     };
     shoot(3, shots);
+}
+
+TEST_F(WindowedStages, Stage4AsAPlayerSeesIt)
+{
+    const Shot shots[] = {
+        {1, 1150, "scene1-gears"},  {1, 2200, "scene1-lift"},     {1, 2700, "scene1-laser-gear"},
+        {2, 1700, "scene2-hatches"}, {2, 2000, "scene2-carrier"}, {3, 1100, "scene3-zabs"},
+        {3, 3500, "scene3-platform"}, {4, 600, "scene4-turtles"}, {5, 100, "warning"},
+    };
+    shoot(4, shots);
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "content/stage4/Stage.h"
+
+#include "content/StageMusic.h"
+#include "content/stage4/Boss.h"
+#include "content/stage4/Scene1.h"
+#include "content/stage4/Scene2.h"
+#include "content/stage4/Scene3.h"
+#include "content/stage4/Scene4.h"
+#include "render/Stage4Background.h"
+#include "world/IGame.h"
+
+namespace trenzel::stage4 {
+
+const vesk::vector4 Stage::scroll(-0.6f, 0, 0, 0);
+const vesk::vector4 Stage::drift(0, -0.02f, 0, 0);
+
+Stage::Stage()
+{
+    setScrollVelocity(scroll);
+    setDebrisDrift(drift);
+    getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
+    music_ = playStageMusic("stage4.ogg");
+    setBackground(new Background);
+}
+
+SceneBase* Stage::createScene(int index)
+{
+    switch (index) {
+    case 1:
+        return new Scene1(*this);
+    case 2:
+        return new Scene2(*this);
+    case 3:
+        return new Scene3(*this);
+    case 4:
+        return new Scene4(*this);
+    case 5:
+        return new SceneBoss(*this);
+    case 6:
+        return new SceneEnd(*this);
+    default:
+        return nullptr;
+    }
+}
+
+const vesk::vector4 SceneBoss::scroll(0, -0.4f, 0, 0);
+const vesk::vector4 SceneBoss::cameraMax(40, 30, 0, 0);
+const vesk::vector4 SceneBoss::cameraMin(-40, -30, 0, 0);
+
+SceneBoss::SceneBoss(StageBase& stage) : trenzel::SceneBoss(stage, L"\"thread\"", cameraMax, cameraMin, true)
+{
+    setScrollVelocity(scroll);
+}
+
+GameObject* SceneBoss::createBoss() { return new Boss; }
+
+} // namespace trenzel::stage4

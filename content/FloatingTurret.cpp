@@ -79,6 +79,16 @@ FloatingTurret::FloatingTurret() : group_(newGroup())
     }
 }
 
+void FloatingTurret::setGroup(unsigned group)
+{
+    group_ = group;
+    if (platform_)
+        platform_->setGroup(group);
+    for (HeadParts* h : head_)
+        if (h)
+            h->setGroup(group);
+}
+
 void FloatingTurret::arm(int delay, int period)
 {
     armed_ = true;

@@ -78,6 +78,8 @@ public:
     Platform* getPlatform() const { return platform_; }
     HeadParts* getHead(int i) const { return head_[i]; }
     unsigned getGroup() const { return group_; }
+    // Every part joins the group (a boss's turrets join the boss's, so their shots pass it).
+    void setGroup(unsigned group);
 
 private:
     void turnHead();
@@ -117,7 +119,7 @@ public:
     static constexpr float settleDamping = 0.92f;
     static constexpr int settleFrames = 360;
     static constexpr int firstShot = 70;
-    static constexpr ByMode<int> period{130, 100, 80, 65, 55};
+    static constexpr ByMode<int> period{150, 120, 95, 80, 65};
 
     explicit FloatingTurret_Fall(float stopHeight);
     void setObject(GameObject* o) override;
@@ -142,7 +144,7 @@ class FloatingTurret_Wait : public FloatingTurret_Controler<FloatingTurret_Wait>
 public:
     static constexpr int glideFrames = 150;
     static constexpr float bob = 6.0f;
-    static constexpr ByMode<int> period{200, 160, 130, 110, 90};
+    static constexpr ByMode<int> period{240, 200, 160, 130, 110};
 
     explicit FloatingTurret_Wait(const vesk::vector4& slot);
     void setObject(GameObject* o) override;

@@ -41,9 +41,10 @@ const vesk::Box bodyBoxes[Boss::partCount] = {
 
 // The upper arm reaches down to the left, the lower one down to the right; both come in from
 // folded up against the body.
-const ArmBase::Swing swings[2] = {{215.0f, -110.0f, 18.0f, 420}, {-35.0f, 110.0f, 18.0f, 420}};
+const ArmBase::Swing swings[2] = {{235.0f, -110.0f, 18.0f, 420}, {-55.0f, 110.0f, 18.0f, 420}};
 
-// Waves come in from above and from the sides.
+// Waves come in from above and from the sides, in the boss's group: the boss's shots and beams
+// pass its own, and theirs pass the boss.
 constexpr float topEntryY = 300.0f;
 constexpr float sideEntryX = 560.0f;
 
@@ -227,8 +228,9 @@ void Boss::waves1(int c)
     // Which side the heavy fighters come from turns over with every cycle.
     const bool left = (getPhaseFrame() / waveCycle) % 2 == 0;
     switch (c) {
+    // The beams cross the ship's band low in the field; the warm-up gives it time to leave the row.
     case 100:
-        heavyFighter(true, left, -30.0f);
+        heavyFighter(true, left, -150.0f);
         break;
     case 420:
         fighterPair(-150.0f);
@@ -237,13 +239,13 @@ void Boss::waves1(int c)
         fighterPair(150.0f);
         break;
     case 760:
-        heavyFighter(false, !left, 10.0f);
+        heavyFighter(false, !left, -60.0f);
         break;
     case 1100:
         zabRow(5, 110.0f);
         break;
     case 1400:
-        heavyFighter(true, !left, -100.0f);
+        heavyFighter(true, !left, -210.0f);
         break;
     case 1620:
         fighterPair(0.0f);
@@ -265,7 +267,7 @@ void Boss::waves2(int t)
         break;
     case 120:
         if (cycle % 3 == 2)
-            heavyFighter(false, cycle % 2 == 0, -20.0f);
+            heavyFighter(false, cycle % 2 == 0, -80.0f);
         break;
     case 180:
         zabRow(3, 130.0f);
@@ -282,6 +284,7 @@ void Boss::fillTurretSlots(int t)
         if (turrets_[s] || t % turretEvery != turretSlotOffsets[i])
             continue;
         auto* turret = new FloatingTurret;
+        turret->setGroup(group_);
         turret->setPosition(vesk::vector4(turretSlots[i].x, slotEntryY, 0, 1));
         turret->setControler(new FloatingTurret_Wait(turretSlots[i]));
         turrets_[s] = turret;
@@ -294,6 +297,7 @@ void Boss::fallingTurret()
     const float x = -260.0f + 520.0f * game.random();
     const float stop = -40.0f + 120.0f * game.random();
     auto* turret = new FloatingTurret;
+    turret->setGroup(group_);
     turret->setPosition(vesk::vector4(x, slotEntryY, 0, 1));
     turret->setControler(new FloatingTurret_Fall(stop));
 }
@@ -301,6 +305,7 @@ void Boss::fallingTurret()
 void Boss::heavyFighter(bool laser, bool fromLeft, float y)
 {
     auto* f = new HeavyFighter;
+    f->setGroup(group_);
     f->setPosition(vesk::vector4(fromLeft ? -sideEntryX : sideEntryX, y, 0, 1));
     f->setDirection(vesk::vector4(fromLeft ? 1.0f : -1.0f, 0, 0, 0));
     if (laser)
@@ -313,6 +318,7 @@ void Boss::fighterPair(float x)
 {
     for (float side : {-1.0f, 1.0f}) {
         auto* f = new Fighter;
+        f->setGroup(group_);
         f->setPosition(vesk::vector4(x + 30.0f * side, topEntryY + 20.0f * (side + 1.0f), 0, 1));
         f->setDirection(vesk::vector4(0, -1, 0, 0));
         f->setControler(new Fighter_Rush);
@@ -323,6 +329,7 @@ void Boss::zabRow(int n, float spread)
 {
     for (int i = 0; i < n; ++i) {
         auto* z = new Zab;
+        z->setGroup(group_);
         const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * spread;
         z->setPosition(vesk::vector4(x, topEntryY, 0, 1));
         z->setVelocity(vesk::vector4(0, -1.2f, 0, 0));

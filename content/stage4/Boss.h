@@ -55,15 +55,16 @@ public:
     static constexpr int deathEnd = 420;
 
     // The body comes down from entrance to home over the entry.
-    static constexpr vesk::vector4 entrance{0.0f, 420.0f, 0.0f, 1.0f};
-    static constexpr vesk::vector4 home{0.0f, 205.0f, 0.0f, 1.0f};
+    static constexpr vesk::vector4 entrance{0.0f, 400.0f, 0.0f, 1.0f};
+    static constexpr vesk::vector4 home{0.0f, 130.0f, 0.0f, 1.0f};
     // The core under the body, in the body's frame.
     static constexpr vesk::vector4 corePlace{0.0f, -52.0f, 0.0f, 1.0f};
     // Arm slots: 0 the upper (left shoulder), 1 the lower (right hip), in the body's frame.
     static constexpr vesk::vector4 hinges[2] = {{-112.0f, 6.0f, 0.0f, 1.0f}, {112.0f, -26.0f, 0.0f, 1.0f}};
-    // The turret slots, in the world; turrets come down to them from slotEntryY.
+    // The turret slots, in the world, between the arms and off the column under the core that
+    // debris must rise through; turrets come down to them from slotEntryY.
     static constexpr vesk::vector4 turretSlots[turretSlotCount] = {
-        {-235.0f, 20.0f, 0.0f, 1.0f}, {-85.0f, 60.0f, 0.0f, 1.0f}, {85.0f, 60.0f, 0.0f, 1.0f}, {235.0f, 20.0f, 0.0f, 1.0f}};
+        {-190.0f, -40.0f, 0.0f, 1.0f}, {-95.0f, 0.0f, 0.0f, 1.0f}, {95.0f, 0.0f, 0.0f, 1.0f}, {190.0f, -40.0f, 0.0f, 1.0f}};
     static constexpr float slotEntryY = 330.0f;
     // Camera range (maximum, minimum) while the newest arm is an Arm1, an Arm2.
     static constexpr vesk::vector4 arm1CameraMax{40.0f, 40.0f, 0.0f, 0.0f};

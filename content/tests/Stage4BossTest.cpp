@@ -25,6 +25,7 @@
 #include "content/stage4/Boss.h"
 #include "content/stage4/BossArms.h"
 #include "content/tests/ContentFixture.h"
+#include "player/Blaster.h"
 #include "player/GLaser.h"
 #include "player/Ray.h"
 
@@ -448,6 +449,32 @@ TEST_F(Stage4BossTest, Phase2FillsEachEmptyTurretSlotOnItsOffsetAndDropsATurretE
     for (FloatingTurret* t : allOf<FloatingTurret>())
         falls += dynamic_cast<FloatingTurret_Fall*>(t->getControler()) ? 1 : 0;
     EXPECT_EQ(falls, 1);
+}
+
+TEST_F(Stage4BossTest, TheBossesOwnShotsPassItsTurretsAndTheirsPassItsArms)
+{
+    begin();
+    toPhase1();
+    core().setLife(0.5f * boss_->getMaxLife());
+    step(60);
+    FloatingTurret* turret = boss_->getTurret(1);
+    ASSERT_NE(turret, nullptr);
+    turret->disarm();
+    FloatingTurret::Platform* platform = turret->getPlatform();
+    ArmBase* arm = boss_->getArm(0);
+    ArmBase::Shutter* shutter = arm->getShutterGenerators()[0]->getShutter();
+    // A shot from an arm's core through the turret, and one from the turret through a shutter.
+    new Blaster(platform->getPosition(), vesk::vector4(0, -1, 0, 0), arm->getCore());
+    new Blaster(shutter->getPosition(), vesk::vector4(0, -1, 0, 0), turret->getHead(1));
+    // A stranger's shot through the same turret does hurt it.
+    auto* stranger = new Zab;
+    stranger->setPosition(vesk::vector4(-300, -200, 0, 1));
+    step(3);
+    EXPECT_FLOAT_EQ(platform->getLife(), FloatingTurret::platformLife[1]);
+    EXPECT_FLOAT_EQ(shutter->getLife(), ArmBase::Shutter::life);
+    new Blaster(platform->getPosition(), vesk::vector4(0, -1, 0, 0), stranger);
+    step(3);
+    EXPECT_LT(platform->getLife(), FloatingTurret::platformLife[1]);
 }
 
 TEST_F(Stage4BossTest, Phase1SendsHeavyFightersFightersAndZabsOnA1900FrameCycle)

@@ -194,6 +194,10 @@ void Boss::maintainArms()
 void Boss::entry()
 {
     const int t = getPhaseFrame();
+    // The scene sets a range of its own just after it makes the boss: the first arms' range goes
+    // over it.
+    if (t == 1)
+        getGame().setCameraRange(arm1CameraMax, arm1CameraMin);
     if (bodyLayer_) {
         const float s = std::sin(90.0f * degree * static_cast<float>(t) / static_cast<float>(entryFrames));
         bodyLayer_->setPosition(entrance + (home - entrance) * s);

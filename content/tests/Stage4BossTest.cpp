@@ -281,12 +281,16 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraRange,
                                          CameraCase{"arm2", 0.5f, Boss::arm2CameraMin.x, Boss::arm2CameraMin.y}),
                          [](const testing::TestParamInfo<CameraCase>& i) { return std::string(i.param.name); });
 
-TEST_F(Stage4BossTest, TheTwoCameraRangesDiffer)
+TEST_F(Stage4BossTest, TheFirstArmsRangeHoldsOverARangeSetJustAfterTheBossIsMade)
 {
-    // Arm2 reaches wider: its range lets the camera follow the ship further on both axes.
-    EXPECT_LT(Boss::arm2CameraMin.x, Boss::arm1CameraMin.x);
-    EXPECT_GT(Boss::arm2CameraMax.x, Boss::arm1CameraMax.x);
-    EXPECT_LT(Boss::arm2CameraMin.y, Boss::arm1CameraMin.y);
+    begin();
+    // As the boss scene does right after it makes the boss.
+    game_->setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
+    ship()->place(vesk::vector4(600, 400, 0, 1));
+    step(500);
+    const vesk::vector4 eye = game_->getCamera()->getPosition();
+    EXPECT_NEAR(eye.x, Boss::arm1CameraMax.x, 0.5f);
+    EXPECT_NEAR(eye.y, Boss::arm1CameraMax.y, 0.5f);
 }
 
 TEST_F(Stage4BossTest, AnArmSwingsInShutThenSwaysWithItsCoreOpenAndShutAndItsGearsTurnWithIt)
@@ -572,6 +576,28 @@ TEST_F(Stage4BossTest, DeathTakesTheArmsWithoutDebrisAndEveryOtherEnemyKeepsTerr
     EXPECT_EQ(countOf<Boss::Core>(), 0);
     EXPECT_GT(countOf<Fraction>(), 0);
     EXPECT_FALSE(ground->isKilled());
+}
+
+TEST_F(Stage4BossTest, DyingInPhase2TakesArm2sWithTheirChildArmsAndTheTurretsWithoutAnyDebris)
+{
+    begin();
+    toPhase1();
+    core().setLife(0.5f * boss_->getMaxLife());
+    for (int slot = 0; slot < 2; ++slot)
+        send().sendDestroy(ship(), boss_->getArm(slot)->getCore(), DestroyMessage::NORMAL);
+    ASSERT_GT(stepsUntilArm(1, 400), 0);
+    step(ArmBase::swingInFrames);
+    ASSERT_EQ(countOf<Arm2::ChildArm>(), 2);
+    ASSERT_EQ(countOf<FloatingTurret>(), 5);
+    // The first arms' debris is cleared with the rest; none may come after.
+    core().setLife(0.0f);
+    toDeathFrame(1);
+    step(5);
+    EXPECT_EQ(countOf<Fraction>(), 0);
+    EXPECT_EQ(countOf<ArmBase>(), 0);
+    EXPECT_EQ(countOf<FloatingTurret>(), 0);
+    EXPECT_EQ(countOf<FloatingTurret::HeadParts>(), 0);
+    EXPECT_EQ(countOf<Boss::Parts>(), Boss::partCount);
 }
 
 } // namespace

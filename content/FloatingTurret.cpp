@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Burner.h"
 #include "content/EnemyOperations.h"
+#include "content/GlowSprite.h"
 #include "player/Blaster.h"
 #include "vesk/matrix44.h"
 #include "world/IMessageServer.h"
@@ -37,6 +39,14 @@ FloatingTurret::Platform::Platform()
     setChargeAward(platformAward);
 }
 
+void FloatingTurret::Platform::draw()
+{
+    ChildEnemy::draw();
+    const vesk::matrix44 m = getMatrix();
+    const float size = burnerSize(13, 2, getGame().getFrame(), 53);
+    drawBurners({burnerAt(m, vesk::vector4(-24, -9, 0, 1), size), burnerAt(m, vesk::vector4(24, -9, 0, 1), size)});
+}
+
 FloatingTurret::HeadParts::HeadParts(FloatingTurret* turret, const vesk::Box& box) : turret_(turret)
 {
     setBox(box);
@@ -56,6 +66,8 @@ void FloatingTurret::HeadParts::draw()
     ChildEnemy::draw();
     const float none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     setEmission(none);
+    if (turret_->getHead(1) == this)
+        drawGlowSprite("burnerb.png", turret_->getMuzzle(), 6.0f + 26.0f * t, 0.0f, 0.4f + 0.6f * t);
 }
 
 FloatingTurret::FloatingTurret() : group_(newGroup())

@@ -35,14 +35,16 @@ public:
     static constexpr float fieldHalfWidth = 330;
     static constexpr float fieldHalfHeight = 250;
 
-    // The platform: breaking it breaks the turret.
+    // The platform: breaking it breaks the turret. It hovers on a flame under each end.
     class Platform : public ChildEnemy {
     public:
         Platform();
+        void draw() override;
         float getDrawPriority() override { return 1.1f; }
     };
 
-    // The gun head: the breech (0) and the barrel (1), on the head layer; they glow as it aims.
+    // The gun head: the breech (0) and the barrel (1), on the head layer; they glow as it aims,
+    // and a light swells at the muzzle.
     class HeadParts : public ChildEnemy {
     public:
         HeadParts(FloatingTurret* turret, const vesk::Box& box);

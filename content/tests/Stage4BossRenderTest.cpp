@@ -118,6 +118,29 @@ TEST_F(Stage4BossRenderTest, TheMachineItsArmsAndBothPhasesDraw)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(Stage4BossRenderTest, FloatingTurretsTurnTheirHeadsToTheShipAndGlowAsTheyAim)
+{
+    start(1);
+    ship()->place(vesk::vector4(0, -200, 0, 1));
+    game_->setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
+    auto* idle = new FloatingTurret;
+    idle->setPosition(vesk::vector4(-200, 60, 0, 1));
+    auto* aiming = new FloatingTurret;
+    aiming->setPosition(vesk::vector4(0, 100, 0, 1));
+    aiming->arm(FloatingTurret::aimFrames + 5, 400);
+    auto* falling = new FloatingTurret;
+    falling->setPosition(vesk::vector4(200, 330, 0, 1));
+    falling->setControler(new FloatingTurret_Fall(80.0f));
+    step(FloatingTurret::aimFrames);
+    ASSERT_TRUE(aiming->isAiming());
+    shot("turrets");
+    // The aiming head glows orange; the idle one (beside its flames) does not.
+    EXPECT_GT(orange(280, 120, 360, 180), 20);
+    EXPECT_EQ(orange(110, 204, 130, 225), 0);
+    EXPECT_GT(lit(100, 160, 200, 210), 200);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 } // namespace
 
 } // namespace trenzel::test

@@ -600,6 +600,42 @@ TEST_F(Stage4BossTest, DyingInPhase2TakesArm2sWithTheirChildArmsAndTheTurretsWit
     EXPECT_EQ(countOf<Boss::Parts>(), Boss::partCount);
 }
 
+TEST_F(Stage4BossTest, AWholeFightOnFutureRunsThroughEveryPhaseAndLeavesNothingOfTheBossBehind)
+{
+    begin(4);
+    ship()->place(vesk::vector4(0, -200, 0, 1));
+    std::vector<int> phases;
+    const float wear = boss_->getMaxLife() / 4000.0f;
+    int frames = 0;
+    while (!boss_->isKilled() && frames < 8000) {
+        if (phases.empty() || phases.back() != boss_->getPhaseNumber())
+            phases.push_back(boss_->getPhaseNumber());
+        if (!boss_->isDying()) {
+            send().sendDamage(ship(), &core(), wear, nullptr);
+            // The arms are shot out now and then, turrets too.
+            if (frames % 350 == 200)
+                for (int slot = 0; slot < 2; ++slot)
+                    if (ArmBase* arm = boss_->getArm(slot); arm && arm->getCore())
+                        send().sendDestroy(ship(), arm->getCore(), DestroyMessage::NORMAL);
+            if (frames % 500 == 450)
+                if (FloatingTurret* t = boss_->getTurret(frames / 500 % Boss::turretSlotCount))
+                    send().sendDestroy(ship(), t->getPlatform(), DestroyMessage::NORMAL);
+        }
+        step();
+        ++frames;
+    }
+    ASSERT_TRUE(boss_->isKilled());
+    EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3}));
+    step(3);
+    EXPECT_EQ(countOf<Boss::Core>(), 0);
+    EXPECT_EQ(countOf<Boss::Parts>(), 0);
+    EXPECT_EQ(countOf<ArmBase>(), 0);
+    EXPECT_EQ(countOf<ArmBase::ShutterGenerator>(), 0);
+    EXPECT_EQ(countOf<FloatingTurret>(), 0);
+    EXPECT_EQ(countOf<Layer>(), 0);
+    EXPECT_GT(game_->getBossTime(), 0);
+}
+
 } // namespace
 
 } // namespace trenzel::test

@@ -546,12 +546,13 @@ TEST_F(Stage4BossTest, DeathTakesTheArmsWithoutDebrisAndEveryOtherEnemyKeepsTerr
     toDeathFrame(1);
     EXPECT_EQ(game_->getBossTime(), secondsLeft);
     EXPECT_EQ(ship()->invincible_, Boss::deathInvincibleFrames);
+    // Read in the step it left.
+    EXPECT_TRUE(fighter->isDestroyed());
     step(3);
     EXPECT_EQ(countOf<ArmBase>(), 0);
     EXPECT_EQ(countOf<ArmBase::Parts>(), 0);
     EXPECT_EQ(countOf<ArmBase::Core>(), 0);
     EXPECT_EQ(countOf<Fraction>(), 0);
-    EXPECT_TRUE(fighter->isDestroyed());
     EXPECT_FALSE(ground->isKilled());
     EXPECT_FALSE(boss_->getStageCore()->isKilled());
     struct Frame {

@@ -2,7 +2,8 @@
 // the entry, the phase change at 0.55 of the core's life, the arm slots rebuilding 240 frames
 // after an arm dies with the kind chosen by the core's life, the camera range per arm kind, the
 // arms' swing, open and shut core and break-away, the turret slots of phase 2, the waves of
-// phase 1, the time-out, and the death sequence's clear-up, break-up and end.
+// phase 1, the time-out, the death sequence's clear-up, break-up and end, a whole fight, and the
+// same frames with one and four collision threads.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "content/stage4/Boss.h"
 #include "content/stage4/BossArms.h"
 #include "content/tests/ContentFixture.h"
+#include "content/tests/DebrisScene.h"
 #include "player/Blaster.h"
 #include "player/GLaser.h"
 #include "player/Ray.h"
@@ -635,6 +637,50 @@ TEST_F(Stage4BossTest, AWholeFightOnFutureRunsThroughEveryPhaseAndLeavesNothingO
     EXPECT_EQ(countOf<FloatingTurret>(), 0);
     EXPECT_EQ(countOf<Layer>(), 0);
     EXPECT_GT(game_->getBossTime(), 0);
+}
+
+// The fight from its entry into phase 2, arms broken and their debris blasted about: the scene's
+// hash every 50 frames.
+std::vector<std::uint64_t> scriptedFight(Game& game, ChargeShip* ship, Boss* boss, unsigned firstId)
+{
+    ship->place(vesk::vector4(0, -200, 0, 1));
+    std::vector<std::uint64_t> hashes;
+    for (int f = 1; f <= 1800; ++f) {
+        if (f == 300 || f == 900)
+            for (int slot = 0; slot < 2; ++slot)
+                if (ArmBase* arm = boss->getArm(slot); arm && arm->getCore())
+                    getMessageServer()->sendDestroy(ship, arm->getCore(), DestroyMessage::NORMAL);
+        if (f == 400 || f == 1000)
+            standInBlast(ship, vesk::vector4(-150, 0, 0, 1), 300);
+        if (f == 700)
+            boss->getStageCore()->setLife(0.5f * boss->getMaxLife());
+        game.step();
+        if (f % 50 == 0)
+            hashes.push_back(sceneHash(game, firstId));
+    }
+    return hashes;
+}
+
+TEST_F(Stage4BossTest, TheFightComputesTheSameFramesWithOneAndFourThreads)
+{
+    std::vector<std::uint64_t> runs[2];
+    const int threads[2] = {1, 4};
+    for (int r = 0; r < 2; ++r) {
+        // Ids keep growing from game to game: the hash counts them from here.
+        const unsigned firstId = Object::getLastId();
+        start(1, 1, threads[r], 7);
+        setScrollVelocity(Boss::arenaScroll);
+        setDebrisDrift(vesk::vector4(0, -0.02f, 0, 0));
+        boss_ = new Boss;
+        runs[r] = scriptedFight(*game_, ship(), boss_, firstId);
+        EXPECT_EQ(boss_->getPhaseNumber(), 2);
+        game_->finish();
+        game_.reset();
+        resetWorld();
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i)
+        EXPECT_EQ(runs[0][i], runs[1][i]) << "frame " << 50 * (i + 1);
 }
 
 } // namespace

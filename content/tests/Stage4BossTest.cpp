@@ -89,12 +89,18 @@ TEST_F(Stage4BossTest, TheCoreLifeIsByModeAndTheEntryKeepsItShutWithTheClockStil
     EXPECT_EQ(boss_->getPhaseNumber(), 0);
     EXPECT_TRUE(core().isInvincibleMode());
     EXPECT_EQ(boss_->getTimeLeft(), Boss::timeLimit);
+    // The HUD's bar is blue while the core is shut.
+    EXPECT_FLOAT_EQ(boss_->getCoreBarColour().get().z, 1.0f);
+    EXPECT_FLOAT_EQ(boss_->getCoreBarColour().get().x, 0.1f);
     step();
     EXPECT_EQ(boss_->getPhaseNumber(), 1);
     EXPECT_FALSE(core().isInvincibleMode());
     EXPECT_NEAR(boss_->getBodyLayer()->getPosition().y, Boss::home.y, 0.01f);
     step(10);
     EXPECT_EQ(boss_->getTimeLeft(), Boss::timeLimit - 10);
+    step(200);
+    EXPECT_GT(boss_->getCoreBarColour().get().x, 0.95f);
+    EXPECT_NEAR(boss_->getCoreBarColour().get().w, 0.5f, 0.01f);
 }
 
 enum class Hitter { ship, glaser, ray, debris, block, zab };

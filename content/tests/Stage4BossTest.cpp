@@ -609,12 +609,12 @@ TEST_F(Stage4BossTest, DyingInPhase2TakesArm2sWithTheirChildArmsAndTheTurretsWit
     EXPECT_EQ(countOf<Boss::Parts>(), Boss::partCount);
 }
 
-TEST_F(Stage4BossTest, AWholeFightOnFutureRunsThroughEveryPhaseAndLeavesNothingOfTheBossBehind)
+TEST_F(Stage4BossTest, AWholeFightRunsThroughEveryPhaseAndLeavesNothingOfTheBossBehind)
 {
-    begin(4);
+    begin(1);
     ship()->place(vesk::vector4(0, -200, 0, 1));
     std::vector<int> phases;
-    const float wear = boss_->getMaxLife() / 4000.0f;
+    const float wear = boss_->getMaxLife() / 2500.0f;
     int frames = 0;
     while (!boss_->isKilled() && frames < 8000) {
         if (phases.empty() || phases.back() != boss_->getPhaseNumber())

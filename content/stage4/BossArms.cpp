@@ -9,7 +9,6 @@
 #include "vesk/matrix44.h"
 #include "world/IMessageServer.h"
 #include "world/Message.h"
-#include "world/NearestPlayer.h"
 #include "world/ObjectDraw.h"
 
 namespace trenzel::stage4 {
@@ -171,16 +170,16 @@ vesk::vector4 ArmBase::worldPoint(const vesk::vector4& local)
     return vesk::transformPoint(getMatrix(), vesk::vector4(local.x, local.y, local.z, 1));
 }
 
-void ArmBase::shootFrom(const vesk::vector4& local)
+void ArmBase::shootAlong(const vesk::vector4& local, float degrees)
 {
     if (!core_)
         return;
     const vesk::vector4 from = worldPoint(local);
-    const vesk::vector4 target = nearestPlayerPosition(from);
-    vesk::vector4 to(target.x - from.x, target.y - from.y, 0, 0);
-    if (!(vesk::length(to) > 1.0f))
-        to = vesk::vector4(0, -1, 0, 0);
-    new Blaster(vesk::vector4(from.x, from.y, 0, 1), vesk::normalise(to), core_);
+    const float a = degrees * degree;
+    const vesk::vector4 turned(std::cos(a), std::sin(a), 0, 0);
+    vesk::vector4 along = vesk::transformDirection(getMatrix(), turned);
+    along.z = 0;
+    new Blaster(vesk::vector4(from.x, from.y, 0, 1), vesk::normalise(along), core_);
 }
 
 void ArmBase::forgetDeadPieces()
@@ -285,9 +284,9 @@ Arm1::Arm1(GameObject* parent, const vesk::vector4& hinge, const Swing& swing, u
 
 void Arm1::strike(int k)
 {
-    for (int f : shotFrames)
-        if (k == f)
-            shootFrom(vesk::vector4(length + 8.0f, 0, 0, 1));
+    for (int i = 0; i < 3; ++i)
+        if (k == shotFrames[i])
+            shootAlong(vesk::vector4(length + 8.0f, 0, 0, 1), shotTurns[i]);
 }
 
 Arm2::Arm2(GameObject* parent, const vesk::vector4& hinge, const Swing& swing, unsigned group)
@@ -311,7 +310,8 @@ void Arm2::onUpdate(UpdateMessage* message)
 void Arm2::strike(int k)
 {
     if (k == 75)
-        shootFrom(vesk::vector4(elbow, 0, 0, 1));
+        for (float turn : {-12.0f, 12.0f})
+            shootAlong(vesk::vector4(elbow, 0, 0, 1), turn);
 }
 
 void Arm2::breakQuietly()
@@ -333,7 +333,7 @@ void Arm2::ChildArm::strike(int k)
 {
     for (int f : shotFrames)
         if (k == f)
-            shootFrom(vesk::vector4(coreAt + 42, 0, 0, 1));
+            shootAlong(vesk::vector4(coreAt + 42, 0, 0, 1), 0.0f);
 }
 
 } // namespace trenzel::stage4

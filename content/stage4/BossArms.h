@@ -85,8 +85,9 @@ protected:
     void addCore(Core* core, const vesk::vector4& at);
     // Each frame k (from 1) of a shut spell.
     virtual void strike(int k) { (void)k; }
-    // An aimed Blaster from the point of the arm's frame, owned by the core.
-    void shootFrom(const vesk::vector4& local);
+    // A Blaster from the point of the arm's frame along the arm, turned by the degrees, owned by
+    // the core: the arm's heading shows where its shots go, and its sway sweeps them.
+    void shootAlong(const vesk::vector4& local, float degrees);
     vesk::vector4 worldPoint(const vesk::vector4& local);
     void forgetDeadPieces();
 
@@ -157,12 +158,13 @@ private:
 };
 
 // One long beam with gears at the hinge and the elbow; the core sits behind the tip plate. While
-// shut it fires three aimed shots from the tip, half a second apart.
+// shut it fires three shots from the tip, half a second apart, fanning out along the arm.
 class Arm1 : public ArmBase {
 public:
     static constexpr float length = 232.0f;
     static constexpr float coreAt = 200.0f;
     static constexpr int shotFrames[3] = {30, 60, 90};
+    static constexpr float shotTurns[3] = {-15.0f, 0.0f, 15.0f};
 
     Arm1(GameObject* parent, const vesk::vector4& hinge, const Swing& swing, unsigned group);
 
@@ -185,14 +187,15 @@ public:
     void breakQuietly() override;
 
 protected:
-    // One shot from the elbow, midway through the spell.
+    // A pair of shots from the elbow, midway through the spell.
     void strike(int k) override;
 
 private:
     ChildArm* child_ = nullptr;
 };
 
-// The child arm: its own beam and core (a ChildCore), shooting pairs from its tip while shut.
+// The child arm: its own beam and core (a ChildCore), shooting pairs along itself from its tip
+// while shut.
 class Arm2::ChildArm : public ArmBase {
 public:
     static constexpr float coreAt = 120.0f;

@@ -338,6 +338,45 @@ TEST_F(Stage4BossTest, AnArmSwingsInShutThenSwaysWithItsCoreOpenAndShutAndItsGea
     EXPECT_NEAR(turning->getRotate(), a1 * ArmBase::gearRatio, 1e-3f);
 }
 
+TEST_F(Stage4BossTest, AShutArm1FiresAFanOfThreeAlongItsHeadingFromItsTip)
+{
+    begin();
+    ArmBase* arm = boss_->getArm(0);
+    std::set<unsigned> seen;
+    struct Shot {
+        int frame;
+        float degrees;
+        float armDegrees;
+        vesk::vector4 at;
+    };
+    std::vector<Shot> shots;
+    const int spell = ArmBase::swingInFrames + ArmBase::openFrames;
+    for (int f = 1; f <= spell + ArmBase::shutFrames; ++f) {
+        step();
+        for (Blaster* b : allOf<Blaster>())
+            if (seen.insert(b->getId()).second)
+                shots.push_back({f, std::atan2(b->getDirection().y, b->getDirection().x) * 57.29578f,
+                                 arm->getRotate(), b->getPosition()});
+    }
+    std::vector<Shot> own;
+    for (const Shot& s : shots)
+        if (std::fabs(s.at.x - arm->getPosition().x) < 300.0f && s.at.x < 0.0f)
+            own.push_back(s);
+    ASSERT_EQ(own.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(own[i].frame, spell + Arm1::shotFrames[i]);
+        float off = own[i].degrees - own[i].armDegrees;
+        while (off > 180.0f)
+            off -= 360.0f;
+        while (off < -180.0f)
+            off += 360.0f;
+        EXPECT_NEAR(off, Arm1::shotTurns[i], 0.01f) << i;
+    }
+    // From the tip, out beyond the core.
+    const vesk::vector4 tip = own[0].at - arm->getPosition();
+    EXPECT_NEAR(vesk::length(vesk::vector4(tip.x, tip.y, 0, 0)), Arm1::length + 8.0f, 3.0f);
+}
+
 TEST_F(Stage4BossTest, AShutArmCoreTakesNothingAndAnOpenOneTakesEvenTheShipsLaser)
 {
     begin();

@@ -9,7 +9,7 @@
 // Once its core is gone it seizes up where it stands, smoulders for a second and breaks away
 // into debris: debris that the ship can blast into the boss's core above it.
 //
-// Arm1 is one long beam that strikes with aimed shots from its tip. Arm2 is a shorter beam
+// Arm1 is one long beam that strikes with a fan of shots from its tip. Arm2 is a shorter beam
 // carrying a child arm at its end that sways against it; the child arm has a core of its own,
 // and losing it breaks only the child arm.
 

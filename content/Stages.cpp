@@ -2,6 +2,7 @@
 #include "content/stage1/Stage.h"
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
+#include "content/stage5/Stage.h"
 
 namespace trenzel {
 
@@ -14,6 +15,8 @@ StageBase* createStageObject(int stage)
         return new stage2::Stage;
     case 3:
         return new stage3::Stage;
+    case 5:
+        return new stage5::Stage;
     default:
         return nullptr;
     }

@@ -3,6 +3,7 @@
 // in memory, the stages the game built in order, and the endings it opened.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ public:
     int saves_ = 0;
 };
 
+// A stage with no scene: it clears at its first update.
+class EmptyStage : public StageBase {
+public:
+    SceneBase* createScene(int) override { return nullptr; }
+};
+
 // The content's real stages with the test's ship.
 class RealStages : public StageHooks {
 public:
@@ -31,23 +38,36 @@ public:
     void createStage(Game& game, int stage) override
     {
         stages_.push_back(stage);
-        StageHooks::createStage(game, stage);
+        StageBase* made = createStageObject(stage);
+        if (!made && standIns_)
+            made = new EmptyStage;
+        if (!made) {
+            openEnding(game);
+            return;
+        }
+        // Before the stage's first update: its first scene is that one.
+        if (auto first = firstScene_.find(stage); first != firstScene_.end())
+            made->call("setSceneCount", boost::any(first->second));
     }
     void openEnding(Game&) override { ++endings_; }
     std::vector<int> stages_;
     int endings_ = 0;
+    // Stages that start at a later scene; one past the table clears the stage at once.
+    std::map<int, int> firstScene_;
+    // A stage not built yet is played by an empty one instead of ending the game there.
+    bool standIns_ = false;
 };
 
 class StageTableTest : public ContentTest {
 protected:
     // The game goes before the hooks and flags it uses.
     ~StageTableTest() override { game_.reset(); }
-    void play(int stage)
+    void play(int stage, int mode = 1)
     {
         Services::setClearFlag(&flags_);
         Services::setInputClient(std::make_shared<Participants>(1));
         GameSettings settings;
-        settings.mode = 1;
+        settings.mode = mode;
         settings.stage = stage;
         settings.seed = 5;
         game_ = std::make_unique<Game>(settings, &stages_);

@@ -159,6 +159,23 @@ TEST(Headless, ThePilotClearsStageThreeOnNormalWithoutLosingItsShip)
     }
 }
 
+// Stage 5 too: the falling blocks and the weak iterators of Scene1, then the boss scene and the
+// end scene, whose result comes 180 frames into it.
+TEST(Headless, ThePilotClearsStageFiveOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 5 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1 and the boss scene to the boss at least, then the end scene's 180.
+        EXPECT_GT(eventFrame(r.state, "result", at), 3600 + 260 + 180) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+        EXPECT_EQ(r.state.find("ending"), std::string::npos) << seed;
+    }
+}
+
 TEST(Headless, AnotherSeedGivesAnotherGame)
 {
     const Result a = run("--rocks --steps 100 --every 100 --population 50 --seed 1");

@@ -6,8 +6,10 @@
 // of turning fighters. Stage 3: Scene1's fighter lanes and its field turned a third and then a
 // quarter turn, Scene2's block fall, its tilted fighter columns, hatches and the field swung
 // over, Scene3's serpentines, heavy fighters and hatches in the horizontal scroll, Scene4's
-// crossing heavy fighter, its turned shaft and its last hatch.
-// Writes stage2-*.png and stage3-*.png to render-shots/ in the build folder for review.
+// crossing heavy fighter, its turned shaft and its last hatch. Stage 5: Scene1's falling blocks
+// over the dark field and its weak iterators, the boss's warning and its hall.
+// Writes stage2-*.png, stage3-*.png and stage5-*.png to render-shots/ in the build folder for
+// review.
 
 #include <sys/stat.h>
 
@@ -17,6 +19,7 @@
 
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
+#include "content/stage5/Stage.h"
 #include "content/tests/RenderFixture.h"
 #include "player/PlayerHooks.h"
 
@@ -126,6 +129,21 @@ TEST_F(StageScenesRenderTest, Stage3AtItsMainMoments)
     
     };
     shoot(stage, "stage3-", shots);
+}
+
+TEST_F(StageScenesRenderTest, Stage5AtItsMainMoments)
+{
+    play();
+    holdShip();
+    auto* stage = new stage5::Stage;
+    const Shot shots[] = {
+        {1, 240, "scene1-blocks"},
+        {1, 700, "scene1-iterator"},
+        {1, 2400, "scene1-late"},
+        {2, 120, "warning"},
+        {2, 250, "hall"},
+    };
+    shoot(stage, "stage5-", shots);
 }
 
 } // namespace

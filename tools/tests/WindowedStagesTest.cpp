@@ -3,7 +3,8 @@
 // post effects, at the main moments of its scenes and in its boss fight. Stage 2: both scenes
 // and the boss's corridor. Stage 3: the vertical scroll, Scene1's field turned, Scene3's
 // horizontal stretch, Scene4's turned shaft, the boss's warning and its fight (to judge the boss
-// camera range). The ship is kept where a player keeps and unhurt, so the game runs through.
+// camera range). Stage 5: Scene1's blocks and iterators over the dark field, the warning and
+// the boss's hall. The ship is kept where a player keeps and unhurt, so the game runs through.
 // Pictures go to render-shots/live-stageN-*.png in the build folder for review.
 // TRENZEL_TEST_DISPLAY
 
@@ -100,6 +101,14 @@ TEST_F(WindowedStages, Stage3AsAPlayerSeesIt)
         {5, 100, "warning"},         {5, 900, "boss"},
     };
     shoot(3, shots);
+}
+
+TEST_F(WindowedStages, Stage5AsAPlayerSeesIt)
+{
+    const Shot shots[] = {
+        {1, 400, "scene1"}, {1, 1500, "scene1-iterator"}, {2, 100, "warning"}, {2, 250, "hall"}, {3, 200, "result"},
+    };
+    shoot(5, shots);
 }
 
 } // namespace

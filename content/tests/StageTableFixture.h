@@ -1,6 +1,7 @@
 #pragma once
 // A whole stage's table played with the content's real stages and a test ship: clear flags kept
-// in memory, the stages the game built in order, and the endings it opened.
+// in memory, the stages the game built in order, and the endings it opened. The stages' hooks
+// also serve the windowed program's tests.
 
 #include <cstdint>
 #include <map>
@@ -31,10 +32,11 @@ public:
     SceneBase* createScene(int) override { return nullptr; }
 };
 
-// The content's real stages with the test's ship.
-class RealStages : public StageHooks {
+// The content's real stages on top of the hooks H, noted in the order the game asks for them;
+// a stage may be started at a later scene, and one not built yet stood in for.
+template <class H>
+class ShortcutStages : public H {
 public:
-    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
     void createStage(Game& game, int stage) override
     {
         stages_.push_back(stage);
@@ -42,20 +44,26 @@ public:
         if (!made && standIns_)
             made = new EmptyStage;
         if (!made) {
-            openEnding(game);
+            this->openEnding(game);
             return;
         }
         // Before the stage's first update: its first scene is that one.
         if (auto first = firstScene_.find(stage); first != firstScene_.end())
             made->call("setSceneCount", boost::any(first->second));
     }
-    void openEnding(Game&) override { ++endings_; }
     std::vector<int> stages_;
-    int endings_ = 0;
     // Stages that start at a later scene; one past the table clears the stage at once.
     std::map<int, int> firstScene_;
     // A stage not built yet is played by an empty one instead of ending the game there.
     bool standIns_ = false;
+};
+
+// The content's real stages with the test's ship.
+class RealStages : public ShortcutStages<StageHooks> {
+public:
+    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    void openEnding(Game&) override { ++endings_; }
+    int endings_ = 0;
 };
 
 class StageTableTest : public ContentTest {

@@ -1,6 +1,5 @@
 #include "content/stage5/Stage.h"
 
-#include "content/StageMusic.h"
 #include "content/stage5/Boss.h"
 #include "content/stage5/Scene1.h"
 #include "render/Stage5Background.h"
@@ -17,7 +16,7 @@ Stage::Stage()
     setScrollVelocity(vesk::vector4(0, 0, 0, 0));
     setDebrisDrift(drift);
     getGame().setCameraRange(cameraMax, cameraMin);
-    music_ = playStageMusic("stage5.ogg");
+    playMusic("stage5.ogg");
 }
 
 SceneBase* Stage::createScene(int index)

@@ -5,7 +5,6 @@
 
 #include "content/SceneBoss.h"
 #include "content/StageBase.h"
-#include "media/IMusic.h"
 
 namespace trenzel::stage5 {
 
@@ -18,9 +17,6 @@ public:
     static constexpr int sceneEnd = 3;
     Stage();
     SceneBase* createScene(int index) override;
-
-private:
-    vesk::Ref<IMusic> music_;
 };
 
 // Frame 0: the field is cleared and the warning shows "main" while the stage music plays on;

@@ -1,9 +1,12 @@
 // A whole game in the running application, from the start dialog to the title again: "heavy",
 // all stages, stage 5 played through and the ending typed out; its clears are saved in "flag",
-// and the start dialog opened afterwards offers "excess" (and still not "future"). The ending's
+// and the start dialog opened afterwards offers "excess" (and still not "future"). Stage 5's
+// music plays from its start, the stages before having let go of theirs, and on through the
+// last boss's warning, unfaded. The ending's
 // picture goes to render-shots/ending-after-whole-game.png in the build folder for review.
 // TRENZEL_TEST_DISPLAY
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "app/EndingWindow.h"
@@ -11,6 +14,7 @@
 #include "app/Screens.h"
 #include "app/WindowedGameHooks.h"
 #include "config/ClearFlag.h"
+#include "media/Audio.h"
 #include "content/stage5/Scene1.h"
 #include "content/stage5/Stage.h"
 #include "content/tests/StageTableFixture.h"
@@ -72,13 +76,32 @@ TEST_F(WholeGameClearTest, AWholeGameClearedInHeavyOffersExcess)
     EXPECT_EQ(hooks_.stages_, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(app_->getClearFlag().get(heavy), 0b01111);
     // Stage 5 holds its ship unhurt where a player keeps, through Scene1, the boss and the end.
+    int played = 0, playing = 0, warned = 0, musicOn = 0;
     ASSERT_TRUE(updateUntil([&] {
         if (IPlayer* ship = game->getPlayer(0)) {
             ship->call("setPosition", boost::any(vesk::vector4(-170, 0, 0, 1)));
             ship->call("setInvincible", boost::any(600));
         }
+        for (const auto& o : game->getObjects())
+            if (auto* stage = dynamic_cast<stage5::Stage*>(o.second)) {
+                if (dynamic_cast<stage5::Scene1*>(stage->getScene())) {
+                    ++played;
+                    playing += isMusicPlaying();
+                }
+                if (auto* scene = dynamic_cast<stage5::SceneBoss*>(stage->getScene());
+                    scene && scene->getFrame() > 10 && scene->getFrame() < stage5::SceneBoss::bossFrame) {
+                    ++warned;
+                    musicOn += isMusicPlaying() && Mix_FadingMusic() == MIX_NO_FADING;
+                }
+            }
         return ending() != nullptr;
     }));
+    EXPECT_GT(played, 3000);
+    EXPECT_GT(warned, 200);
+    if (isAudioAvailable()) {
+        EXPECT_EQ(playing, played);
+        EXPECT_EQ(musicOn, warned);
+    }
     EXPECT_GT(game->getFrame(), stage5::Scene1::lastFrame + stage5::SceneBoss::bossFrame + 700);
     EXPECT_EQ(app_->getClearFlag().get(heavy), 0b11111);
 

@@ -258,4 +258,80 @@ Missile* Shell_BurstMissile::makeMissile() { return new BurstMissile; }
 
 Missile* Shell_GravityMissile::makeMissile() { return new GravityMissile; }
 
+Shell_Launcher::Shell_Launcher(float distance, int missiles, bool followScroll)
+    : EnemyControler(&Shell_Launcher::arrive), distance_(distance), missiles_(missiles), followScroll_(followScroll)
+{
+}
+
+void Shell_Launcher::setObject(GameObject* o)
+{
+    EnemyControler::setObject(o);
+    if (Shell* s = getObject())
+        glide_ = s->getDirection() * distance_;
+}
+
+void Shell_Launcher::onUpdate(UpdateMessage* message)
+{
+    EnemyControler::onUpdate(message);
+    Shell* s = getObject();
+    if (s && !s->isKilled() && followScroll_)
+        s->move(scrollInLayer());
+}
+
+void Shell_Launcher::arrive()
+{
+    const int k = getPhaseFrame();
+    const float t = 90.0f * degree / arriveFrames;
+    getObject()->move(glide_ * (std::sin(t * static_cast<float>(k + 1)) - std::sin(t * static_cast<float>(k))));
+    if (k + 1 >= arriveFrames)
+        setPhase(&Shell_Launcher::fire);
+}
+
+void Shell_Launcher::fire()
+{
+    Shell* s = getObject();
+    const int k = getPhaseFrame();
+    if (k == 0)
+        s->open();
+    if (k == launchAt)
+        launch();
+    if (k == closeAt)
+        s->close();
+    if (k + 1 >= leaveAt) {
+        glide_ = s->getDirection() * -backDistance;
+        setPhase(&Shell_Launcher::back);
+    }
+}
+
+void Shell_Launcher::launch()
+{
+    Shell* s = getObject();
+    vesk::vector4 heading = s->getDirection();
+    if (s->getParent())
+        heading = vesk::transformDirection(s->getParentMatrix(), heading);
+    const vesk::vector4 from = s->getPosition() + heading * muzzle;
+    for (int i = 0; i < missiles_; ++i) {
+        const float turn = spread * (static_cast<float>(i) - 0.5f * static_cast<float>(missiles_ - 1));
+        Missile* m = new Missile;
+        const vesk::matrix44 layer = m->getParentInverseMatrix();
+        m->setPosition(vesk::transformPoint(layer, from));
+        m->setDirection(vesk::transformDirection(layer, vesk::transformDirection(vesk::rotationMatrix(turn, 0, 0, 1), heading)));
+        m->setGroup(s->getGroup());
+        m->setFollowScroll(followScroll_);
+        m->setLaunchOffset(vesk::vector4(swing, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void Shell_Launcher::back()
+{
+    const int k = getPhaseFrame();
+    const float t = 90.0f * degree / backFrames;
+    Shell* s = getObject();
+    s->move(glide_ * (std::cos(t * static_cast<float>(k)) - std::cos(t * static_cast<float>(k + 1))));
+    if (k + 1 >= backFrames) {
+        getMessageServer()->sendKill(nullptr, s);
+        setPhase(nullptr);
+    }
+}
+
 } // namespace trenzel

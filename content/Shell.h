@@ -118,4 +118,38 @@ protected:
     Missile* makeMissile() override;
 };
 
+// Glides `distance` along its first heading in 120 frames (sine easing), opens at once, sends a
+// fan of `missiles` missiles 25° apart about its heading at its 30th frame there (from 15 ahead
+// of its centre, in its group, each swinging out 45 along its own heading so the fan opens at
+// once), closes at the 90th and at the 120th backs 300 away in 120 frames (cosine easing), when
+// it is killed.
+class Shell_Launcher : public EnemyControler<Shell, Shell_Launcher> {
+public:
+    static constexpr int arriveFrames = 120;
+    static constexpr int launchAt = 30;
+    static constexpr int closeAt = 90;
+    static constexpr int leaveAt = 120;
+    static constexpr float spread = 25.0f;
+    static constexpr float muzzle = 15.0f;
+    static constexpr float swing = 45.0f;
+    static constexpr float backDistance = 300.0f;
+    static constexpr int backFrames = 120;
+
+    explicit Shell_Launcher(float distance = 200.0f, int missiles = 5, bool followScroll = false);
+    void setObject(GameObject* o) override;
+    void onUpdate(UpdateMessage* message) override;
+    int getMissiles() const { return missiles_; }
+
+private:
+    void arrive();
+    void fire();
+    void back();
+    void launch();
+
+    float distance_;
+    int missiles_;
+    bool followScroll_;
+    vesk::vector4 glide_;
+};
+
 } // namespace trenzel

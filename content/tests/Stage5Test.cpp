@@ -224,6 +224,11 @@ TEST_F(Stage5Test, Scene1FillsItsIteratorSlotsInTheirOrderWithTheirSpins)
         EXPECT_NEAR(it->getPosition().x, c.want.x, 5.0f) << scene->getFrame();
         EXPECT_NEAR(it->getPosition().y, c.want.y, 5.0f) << scene->getFrame();
         EXPECT_EQ(it->isSpinReversed(), c.want.reversed) << scene->getFrame();
+        // Both spins turn the other way: the cube's and its guard ring's.
+        const float sign = c.want.reversed ? -1.0f : 1.0f;
+        EXPECT_FLOAT_EQ(it->getRotateSpeed(), sign * WeakIterator::spin) << scene->getFrame();
+        ASSERT_NE(it->getGuardLayer(), nullptr);
+        EXPECT_FLOAT_EQ(it->getGuardLayer()->getRotateSpeed(), sign * WeakIterator::ringSpin) << scene->getFrame();
     }
     EXPECT_EQ(scene->getFirstPhaseSpawns(), 4);
     EXPECT_EQ(scene->getSpawnsA(), 3);

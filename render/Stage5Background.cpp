@@ -116,7 +116,7 @@ vesk::vector4 Background::getBaseColor() const
 
 float Background::getFaceLight(bool shaders) const
 {
-    return (shaders ? shadedFaceLight : 1.0f) * brightness_ / fullBrightness;
+    return (shaders ? shadedFaceLight : plainFaceLight) * brightness_ / fullBrightness;
 }
 
 void Background::setBlockVelocity(std::size_t index, const vesk::vector4& velocity)

@@ -52,9 +52,10 @@ public:
     static constexpr float fullBrightness = 2.2f;
     // The scene programme's "basecolor" at brightness 1.
     static const vesk::vector4 baseColor;
-    // With shaders the faces take this share of the material's light: the lit lines, their
-    // trails and glow light the hall, and with the faces at full light they wash it pale behind
-    // the play field.
+    // At full life the faces take this share of the material's light, so that the grey blocks
+    // and parts of the fight stand out in front of the hall; with shaders less, since the lit
+    // lines, their trails and glow light it, and faces at full light wash it pale.
+    static constexpr float plainFaceLight = 0.65f;
     static constexpr float shadedFaceLight = 0.5f;
 
     // 64 × 128, painted once with walks that keep along x about one turn in three, else turn
@@ -115,7 +116,7 @@ public:
     void setBrightness(float value) { brightness_ = value; }
     float getBrightness() const { return brightness_; }
     // What they change: the pace of the bobbing and of "freq", "basecolor", and the share of
-    // the material's light on the faces (all of it at full life without shaders).
+    // the material's light on the faces.
     float getPace() const { return agitation_ * agitation_; }
     vesk::vector4 getBaseColor() const;
     float getFaceLight(bool shaders) const;

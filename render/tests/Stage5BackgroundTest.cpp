@@ -295,14 +295,13 @@ struct LifeCase {
 
 // Full life (agitation 1, brightness 2.2) against an empty core (2, 1): the bobbing and the
 // light's "freq" run at agitation², the lines are lit in the title's colour times the
-// brightness, and the faces take a share of the material's light that falls with it (half of
-// that with shaders).
+// brightness, and the faces take a share of the material's light that falls with it.
 TEST_F(Stage5BackgroundTest, TheCoresLifeSetsThePaceAndTheLinesColour)
 {
     const LifeCase cases[] = {
-        {1, 2.2f, 1, {2.2f, 2.2f, 4.4f, 1}, 1, 0.5f},
-        {1.5f, 1.6f, 2.25f, {1.6f, 1.6f, 3.2f, 1}, 1.6f / 2.2f, 0.8f / 2.2f},
-        {2, 1, 4, {1, 1, 2, 1}, 1 / 2.2f, 0.5f / 2.2f},
+        {1, 2.2f, 1, {2.2f, 2.2f, 4.4f, 1}, 0.65f, 0.5f},
+        {1.5f, 1.6f, 2.25f, {1.6f, 1.6f, 3.2f, 1}, 0.65f * 1.6f / 2.2f, 0.5f * 1.6f / 2.2f},
+        {2, 1, 4, {1, 1, 2, 1}, 0.65f / 2.2f, 0.5f / 2.2f},
     };
     for (const LifeCase& c : cases) {
         SCOPED_TRACE(c.agitation);

@@ -9,6 +9,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/EndingWindow.h"
 #include "app/GamePanel.h"
 #include "app/Screens.h"
@@ -98,7 +100,8 @@ TEST_F(WholeGameClearTest, AWholeGameClearedInHeavyOffersExcess)
     }));
     EXPECT_GT(played, 3000);
     EXPECT_GT(warned, 200);
-    if (isAudioAvailable()) {
+    // A build without its music (the pieces are made only by the whole build) plays none.
+    if (isAudioAvailable() && std::filesystem::exists("resource/stage5.ogg")) {
         EXPECT_EQ(playing, played);
         EXPECT_EQ(musicOn, warned);
     }

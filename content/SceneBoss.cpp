@@ -15,22 +15,32 @@ SceneBoss::SceneBoss(StageBase& stage, std::wstring title, const vesk::vector4& 
 {
 }
 
+SceneBoss::SceneBoss(StageBase& stage, std::wstring title, int bossFrame)
+    : SceneBase(stage), title_(std::move(title)), bossFrame_(bossFrame), bossMusic_(false), setsCamera_(false),
+      clearAtEnd_(true)
+{
+}
+
 void SceneBoss::step(int frame)
 {
     IGame& game = getGame();
     if (frame == 0) {
         destroyAllEnemies();
-        fadeOutMusic(2500);
+        if (bossMusic_)
+            fadeOutMusic(2500);
         warning(title_);
     }
-    if (frame == 200) {
-        stopFadingMusic();
-        music_ = playStageMusic("boss.ogg");
+    if (frame == bossFrame_) {
+        if (bossMusic_) {
+            stopFadingMusic();
+            music_ = playStageMusic("boss.ogg");
+        }
         boss_ = createBoss();
         game.setScoreLocked(true);
-        game.setCameraRange(cameraMax_, cameraMin_);
+        if (setsCamera_)
+            game.setCameraRange(cameraMax_, cameraMin_);
     }
-    if (frame > 200 && (!boss_ || boss_->isKilled())) {
+    if (frame > bossFrame_ && (!boss_ || boss_->isKilled())) {
         game.setScoreLocked(false);
         fadeOutMusic(3000);
         if (clearAtEnd_)
@@ -48,11 +58,11 @@ void SceneEnd::startFade()
 
 void SceneEnd::step(int frame)
 {
-    if (frame == 240) {
+    if (frame == fadeFrame_)
         startFade();
+    if (frame == resultFrame_)
         getGame().showStageResult();
-    }
-    if (frame == 700)
+    if (frame == lastFrame)
         end();
 }
 

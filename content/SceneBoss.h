@@ -1,5 +1,6 @@
 #pragma once
-// The boss scene of stages 1 to 4 and the end scene after it.
+// The boss scene and the end scene after it. Stages 1 to 4 change to "boss.ogg" for the fight;
+// the last stage keeps its own music, brings its boss later and sets no camera range.
 
 #include <string>
 
@@ -17,13 +18,21 @@ public:
     SceneBoss(StageBase& stage, std::wstring title, const vesk::vector4& cameraMax, const vesk::vector4& cameraMin,
               bool clearAtEnd);
     GameObject* getBoss() const { return boss_; }
+    int getBossFrame() const { return bossFrame_; }
 
 protected:
+    // The stage music plays on through the warning and the fight; the boss comes at bossFrame,
+    // the camera keeps the stage's range, and the field is cleared when the boss dies.
+    SceneBoss(StageBase& stage, std::wstring title, int bossFrame);
+
     void step(int frame) override;
     virtual GameObject* createBoss() = 0;
 
 private:
     std::wstring title_;
+    int bossFrame_ = 200;
+    bool bossMusic_ = true;
+    bool setsCamera_ = true;
     vesk::vector4 cameraMax_;
     vesk::vector4 cameraMin_;
     bool clearAtEnd_;
@@ -31,15 +40,24 @@ private:
     vesk::Ref<IMusic> music_;
 };
 
-// Frame 240: the background fades to black and the stage result shows; frame 700: the end.
+// Frame 240: the background fades to black and the stage result shows; frame 700: the end. The
+// last stage starts its fade and its result at frames of its own.
 class SceneEnd : public SceneBase {
 public:
-    explicit SceneEnd(StageBase& stage) : SceneBase(stage) {}
+    static constexpr int lastFrame = 700;
+    explicit SceneEnd(StageBase& stage, int fadeFrame = 240, int resultFrame = 240)
+        : SceneBase(stage), fadeFrame_(fadeFrame), resultFrame_(resultFrame)
+    {
+    }
 
 protected:
     void step(int frame) override;
     // The stage's background fade, when it has one.
     virtual void startFade();
+
+private:
+    int fadeFrame_;
+    int resultFrame_;
 };
 
 } // namespace trenzel

@@ -1,5 +1,6 @@
 #include "content/StageBase.h"
 
+#include "content/StageMusic.h"
 #include "render/BackgroundBase.h"
 #include "world/DebugText.h"
 #include "world/IGame.h"
@@ -21,6 +22,7 @@ void StageBase::onUpdate(UpdateMessage* message)
     if (!scene_) {
         scene_ = createScene(sceneIndex_);
         if (!scene_) {
+            music_.reset();
             getMessageServer()->sendKill(this, this);
             getGame().clearStage();
         }
@@ -50,6 +52,8 @@ BackgroundBase* StageBase::getBackground()
     GameObject* o = getGame().findObject(backgroundId_);
     return o && !o->isKilled() ? dynamic_cast<BackgroundBase*>(o) : nullptr;
 }
+
+void StageBase::playMusic(const std::string& name) { music_ = playStageMusic(name); }
 
 float StageBase::random() { return static_cast<float>(random_->nextReal()); }
 

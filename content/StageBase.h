@@ -7,6 +7,7 @@
 
 #include <boost/any.hpp>
 
+#include "media/IMusic.h"
 #include "vesk/Object.h"
 #include "vesk/Random.h"
 #include "world/Optional.h"
@@ -45,7 +46,14 @@ public:
     // Null when the stage has none or it is gone.
     BackgroundBase* getBackground();
 
+protected:
+    // The stage's music, played endlessly. The stage lets go of it when its table is over,
+    // before the next stage starts its own: dropping a piece stops whatever plays, and the
+    // stage object itself goes only a step after the next one has begun.
+    void playMusic(const std::string& name);
+
 private:
+    vesk::Ref<IMusic> music_;
     unsigned backgroundId_ = 0;
     int frame_ = 0;
     int sceneIndex_ = 1;

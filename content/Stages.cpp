@@ -3,6 +3,7 @@
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
 #include "content/stage4/Stage.h"
+#include "content/stage5/Stage.h"
 
 namespace trenzel {
 
@@ -17,6 +18,8 @@ StageBase* createStageObject(int stage)
         return new stage3::Stage;
     case 4:
         return new stage4::Stage;
+    case 5:
+        return new stage5::Stage;
     default:
         return nullptr;
     }

@@ -8,7 +8,9 @@
 # is the pilot's checked-in game (both scenes, the corridor, the boss, its result) and a live
 # game of the pilot on another seed; stage 3 is the pilot's checked-in game (the four scenes and
 # the boss's clock running out in its cell arena); stage 4 is the pilot's checked-in game (the
-# machine hall's three scenes, the turtles' shaft, the boss scene and the result).
+# machine hall's three scenes, the turtles' shaft, the boss scene and the result); stage 5 is
+# the pilot's checked-in game (the falling blocks, the weak iterators, the boss scene with its
+# hall, the result) and a live game of the pilot on another seed.
 #   tools/determinism.sh [STEPS]     (default 2000 steps per rock field)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +33,9 @@ games=(
   "--steps 15300 --input $root/tools/headless/replays/stage2.txt"
   "--bot --stage 2 --seed 4"
   "--steps 28900 --input $root/tools/headless/replays/stage3.txt"
-  "--steps 15300 --input $root/tools/headless/replays/stage4.txt"
+  "--steps 26700 --input $root/tools/headless/replays/stage4.txt"
+  "--steps 19500 --input $root/tools/headless/replays/stage5.txt"
+  "--bot --stage 5 --seed 2"
 )
 status=0
 for game in "${games[@]}"; do

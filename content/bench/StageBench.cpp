@@ -1,8 +1,9 @@
 // Each stage alone, side by side, on "normal" and "future" with one and with eight threads: its
 // scenes, the boss (whose clock runs out, since the ship waits off the field and nothing shoots),
 // its death sequence and the end scene, until the stage is over (stage 1: about 21,600 steps).
-// Steps per second over the whole run (counter steps_per_second) and as a multiple of real time
-// (counter times_real_time); the steps of the run (counter steps).
+// Beside them the whole game, every stage in a row until the ending. Steps per second over the
+// whole run (counter steps_per_second) and as a multiple of real time (counter times_real_time);
+// the steps of the run (counter steps).
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,9 @@ namespace {
 using namespace trenzel;
 using namespace trenzel::test;
 
-// Longer than the stage can last.
+// Longer than the stage, or the whole game, can last.
 constexpr int maxSteps = 40000;
+constexpr int maxGameSteps = 5 * maxSteps;
 
 unsigned stageId(Game& game)
 {
@@ -35,6 +37,8 @@ unsigned stageId(Game& game)
 class StageBenchHooks : public StageHooks {
 public:
     IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    void openEnding(Game&) override { ending_ = true; }
+    bool ending_ = false;
 };
 
 void BM_Stage(benchmark::State& state)
@@ -58,9 +62,18 @@ void BM_Stage(benchmark::State& state)
         const unsigned stage = stageId(*game);
         state.ResumeTiming();
         int n = 0;
-        while (n < maxSteps && game->findObject(stage)) {
-            game->step();
-            ++n;
+        if (settings.stage == 0) {
+            // Through every stage: each clear makes the next, the last opens the ending.
+            hooks.ending_ = false;
+            while (n < maxGameSteps && !hooks.ending_ && stageId(*game)) {
+                game->step();
+                ++n;
+            }
+        } else {
+            while (n < maxSteps && game->findObject(stage)) {
+                game->step();
+                ++n;
+            }
         }
         steps += n;
         state.counters["steps"] = n;
@@ -74,7 +87,8 @@ void BM_Stage(benchmark::State& state)
     Services::clear();
 }
 
-// Arguments: the stage, the mode (1 "normal" or 4 "future") and the "thread" setting.
-BENCHMARK(BM_Stage)->ArgNames({"stage", "mode", "threads"})->ArgsProduct({{1, 2, 3, 4}, {1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Arguments: the stage (0: the whole game), the mode (1 "normal" or 4 "future") and the "thread"
+// setting.
+BENCHMARK(BM_Stage)->ArgNames({"stage", "mode", "threads"})->ArgsProduct({{1, 2, 3, 4, 5, 0}, {1, 4}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

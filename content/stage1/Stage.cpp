@@ -1,6 +1,5 @@
 #include "content/stage1/Stage.h"
 
-#include "content/StageMusic.h"
 #include "content/stage1/Boss.h"
 #include "content/stage1/Scene1.h"
 #include "content/stage1/Scene2.h"
@@ -13,7 +12,7 @@ namespace trenzel::stage1 {
 Stage::Stage()
 {
     getGame().setCameraRange(vesk::vector4(0, 50, 0, 0), vesk::vector4(0, -50, 0, 0));
-    music_ = playStageMusic("stage1.ogg");
+    playMusic("stage1.ogg");
     setBackground(new Background);
 }
 

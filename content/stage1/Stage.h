@@ -3,7 +3,6 @@
 
 #include "content/SceneBoss.h"
 #include "content/StageBase.h"
-#include "media/IMusic.h"
 
 namespace trenzel::stage1 {
 
@@ -11,9 +10,6 @@ class Stage : public StageBase {
 public:
     Stage();
     SceneBase* createScene(int index) override;
-
-private:
-    vesk::Ref<IMusic> music_;
 };
 
 class SceneBoss : public trenzel::SceneBoss {

@@ -1,6 +1,5 @@
 #include "content/stage2/Stage.h"
 
-#include "content/StageMusic.h"
 #include "content/stage2/Boss.h"
 #include "content/stage2/Scene1.h"
 #include "content/stage2/Scene2.h"
@@ -13,7 +12,7 @@ Stage::Stage()
 {
     setScrollVelocity(vesk::vector4(0, 0, 0, 0));
     getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
-    music_ = playStageMusic("stage2.ogg");
+    playMusic("stage2.ogg");
     setBackground(new Background);
 }
 

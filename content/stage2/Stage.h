@@ -4,7 +4,6 @@
 
 #include "content/SceneBoss.h"
 #include "content/StageBase.h"
-#include "media/IMusic.h"
 
 namespace trenzel::stage2 {
 
@@ -12,9 +11,6 @@ class Stage : public StageBase {
 public:
     Stage();
     SceneBase* createScene(int index) override;
-
-private:
-    vesk::Ref<IMusic> music_;
 };
 
 // Clears the field when the boss dies. The camera may follow the ships a little during the

@@ -1,6 +1,5 @@
 #include "content/stage3/Stage.h"
 
-#include "content/StageMusic.h"
 #include "content/stage3/Boss.h"
 #include "content/stage3/Scene1.h"
 #include "content/stage3/Scene2.h"
@@ -19,7 +18,7 @@ Stage::Stage()
     setScrollVelocity(scroll);
     setDebrisDrift(drift);
     getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
-    music_ = playStageMusic("stage3.ogg");
+    playMusic("stage3.ogg");
     setBackground(new Background);
 }
 

@@ -5,7 +5,6 @@
 
 #include "content/SceneBoss.h"
 #include "content/StageBase.h"
-#include "media/IMusic.h"
 
 namespace trenzel::stage3 {
 
@@ -15,9 +14,6 @@ public:
     static const vesk::vector4 drift;
     Stage();
     SceneBase* createScene(int index) override;
-
-private:
-    vesk::Ref<IMusic> music_;
 };
 
 // Clears the field when the boss dies. The arena is wider than it is tall, so the camera may

@@ -1,6 +1,5 @@
 #include "content/stage4/Stage.h"
 
-#include "content/StageMusic.h"
 #include "content/stage4/Boss.h"
 #include "content/stage4/Scene1.h"
 #include "content/stage4/Scene2.h"
@@ -19,7 +18,7 @@ Stage::Stage()
     setScrollVelocity(scroll);
     setDebrisDrift(drift);
     getGame().setCameraRange(vesk::vector4(0, 0, 0, 0), vesk::vector4(0, 0, 0, 0));
-    music_ = playStageMusic("stage4.ogg");
+    playMusic("stage4.ogg");
     setBackground(new Background);
 }
 

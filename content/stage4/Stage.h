@@ -7,7 +7,6 @@
 
 #include "content/SceneBoss.h"
 #include "content/StageBase.h"
-#include "media/IMusic.h"
 
 namespace trenzel::stage4 {
 
@@ -17,9 +16,6 @@ public:
     static const vesk::vector4 drift;
     Stage();
     SceneBase* createScene(int index) override;
-
-private:
-    vesk::Ref<IMusic> music_;
 };
 
 // The fight goes on rising through the shaft; the field is cleared when the boss dies. The

@@ -25,6 +25,9 @@
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
 #include "content/stage4/Stage.h"
+#include "content/stage5/Stage.h"
+#include "content/stage4/Stage.h"
+#include "content/stage5/Stage.h"
 #include "content/tests/ContentFixture.h"
 #include "content/tests/StageTableFixture.h"
 #include "config/ClearFlag.h"
@@ -460,9 +463,9 @@ TEST_F(Stage2TableTest, StageTwoStandsStillThenRunsItsScenesAndTheBossClearsTheF
 }
 
 // An all-stages game: stage 1's end goes on to stage 2, whose end records its clear and goes on
-// to stage 3, then stage 4; stage 4's end records its clear and, with no stage 5 yet, opens the
-// ending. The dialog offers a cleared stage alone.
-TEST_F(Stage2TableTest, AllStagesGoOneToTwoToThreeToFourToTheEndingAndMarkEachCleared)
+// to stage 3, then stage 4 and stage 5; stage 5's end records its clear and opens the ending.
+// The dialog offers a cleared stage alone.
+TEST_F(Stage2TableTest, AllStagesGoFromOneToFiveAndThenToTheEndingAndMarkEachCleared)
 {
     play(0);
     auto* first = find<StageBase>();
@@ -494,12 +497,22 @@ TEST_F(Stage2TableTest, AllStagesGoOneToTwoToThreeToFourToTheEndingAndMarkEachCl
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(stages_.endings_, 0);
     fourth->call("setSceneCount", boost::any(5));
-    for (int i = 0; i < 8000 && stages_.endings_ == 0; ++i)
+    for (int i = 0; i < 8000 && stages_.stages_.size() < 5; ++i)
+        step();
+    EXPECT_EQ(stages_.stages_, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(flags_.bits_[1], 0b1111);
+    EXPECT_EQ(game_->getStage(), 5);
+    auto* fifth = find<stage5::Stage>();
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(stages_.endings_, 0);
+    // Scene1, then the end scene.
+    fifth->call("setSceneCount", boost::any(stage5::Stage::sceneBoss));
+    for (int i = 0; i < 6000 && stages_.endings_ == 0; ++i)
         step();
     EXPECT_EQ(stages_.stages_, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(stages_.endings_, 1);
-    EXPECT_EQ(flags_.bits_[1], 0b1111);
-    EXPECT_EQ(flags_.saves_, 4);
+    EXPECT_EQ(flags_.bits_[1], 0b11111);
+    EXPECT_EQ(flags_.saves_, 5);
 }
 
 } // namespace

@@ -464,7 +464,7 @@ using Stage4TableTest = StageTableTest;
 
 // Stage 4 alone: Scene1 to Scene4, the boss, the end. The score is locked while the boss is
 // there and unlocked after; the boss scene clears the field at its end; the stage's clear marks
-// stage 4 and opens no ending. (The boss is followed by id: it may be gone at once.)
+// stage 4 and opens no ending.
 TEST_F(Stage4TableTest, StageFourAloneRunsItsTableAndMarksItselfCleared)
 {
     play(4);
@@ -472,26 +472,8 @@ TEST_F(Stage4TableTest, StageFourAloneRunsItsTableAndMarksItselfCleared)
     ASSERT_NE(stage, nullptr);
     step();
     EXPECT_NE(dynamic_cast<stage4::Scene1*>(stage->getScene()), nullptr);
-    stage->call("setSceneCount", boost::any(4));
-    while (stage->getSceneIndex() != 5)
-        step();
-    step();
-    auto* scene = dynamic_cast<stage4::SceneBoss*>(stage->getScene());
-    ASSERT_NE(scene, nullptr);
+    beatTheBossAndExpectTheFieldCleared(*stage, 5);
     EXPECT_FLOAT_EQ(getScrollVelocity().y, -0.4f);
-    auto* fighter = new Fighter;
-    fighter->setPosition(vesk::vector4(100, 0, 0, 1));
-    const unsigned fighterId = fighter->getId();
-    while (!scene->getBoss() && !scene->isKilled())
-        step();
-    EXPECT_TRUE(game_->isScoreLocked());
-    for (int i = 0; i < 2000 && !scene->isKilled(); ++i)
-        step();
-    ASSERT_TRUE(scene->isKilled());
-    EXPECT_FALSE(game_->isScoreLocked());
-    step();
-    GameObject* left = game_->findObject(fighterId);
-    EXPECT_TRUE(!left || left->isKilled());
     for (int i = 0; i < 2000 && !stage->isKilled(); ++i)
         step();
     EXPECT_TRUE(stage->isKilled());

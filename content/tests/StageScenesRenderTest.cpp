@@ -9,7 +9,9 @@
 // crossing heavy fighter, its turned shaft and its last hatch. Stage 4: Scene1's hall, gear train,
 // lift turret and laser gear warming and firing, Scene2's sliding block, fighter hatches, presses
 // and carrier, Scene3's zabs, eggs, heavy fighters and platform, Scene4's turtles in the shaft.
-// Writes stage2-*.png, stage3-*.png and stage4-*.png to render-shots/ in the build folder for review.
+// Stage 5: Scene1's falling blocks over the dark field and its weak iterators, the boss's warning
+// and its hall. Writes stage2-*.png to stage5-*.png to render-shots/ in the build folder for
+// review.
 
 #include <sys/stat.h>
 
@@ -20,6 +22,7 @@
 #include "content/stage2/Stage.h"
 #include "content/stage3/Stage.h"
 #include "content/stage4/Stage.h"
+#include "content/stage5/Stage.h"
 #include "content/tests/RenderFixture.h"
 #include "player/PlayerHooks.h"
 
@@ -146,6 +149,21 @@ TEST_F(StageScenesRenderTest, Stage4AtItsMainMoments)
         {4, 600, "scene4-turtles"},      {4, 1600, "scene4-shaft"},
     };
     shoot(stage, "stage4-", shots);
+}
+
+TEST_F(StageScenesRenderTest, Stage5AtItsMainMoments)
+{
+    play();
+    holdShip();
+    auto* stage = new stage5::Stage;
+    const Shot shots[] = {
+        {1, 240, "scene1-blocks"},
+        {1, 700, "scene1-iterator"},
+        {1, 2400, "scene1-late"},
+        {2, 120, "warning"},
+        {2, 250, "hall"},
+    };
+    shoot(stage, "stage5-", shots);
 }
 
 } // namespace

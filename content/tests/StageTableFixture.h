@@ -1,8 +1,10 @@
 #pragma once
 // A whole stage's table played with the content's real stages and a test ship: clear flags kept
-// in memory, the stages the game built in order, and the endings it opened.
+// in memory, the stages the game built in order, and the endings it opened. The stages' hooks
+// also serve the windowed program's tests.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,17 +26,43 @@ public:
     int saves_ = 0;
 };
 
-// The content's real stages with the test's ship.
-class RealStages : public StageHooks {
+// A stage with no scene: it clears at its first update.
+class EmptyStage : public StageBase {
 public:
-    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    SceneBase* createScene(int) override { return nullptr; }
+};
+
+// The content's real stages on top of the hooks H, noted in the order the game asks for them;
+// a stage may be started at a later scene, and one not built yet stood in for.
+template <class H>
+class ShortcutStages : public H {
+public:
     void createStage(Game& game, int stage) override
     {
         stages_.push_back(stage);
-        StageHooks::createStage(game, stage);
+        StageBase* made = createStageObject(stage);
+        if (!made && standIns_)
+            made = new EmptyStage;
+        if (!made) {
+            this->openEnding(game);
+            return;
+        }
+        // Before the stage's first update: its first scene is that one.
+        if (auto first = firstScene_.find(stage); first != firstScene_.end())
+            made->call("setSceneCount", boost::any(first->second));
     }
-    void openEnding(Game&) override { ++endings_; }
     std::vector<int> stages_;
+    // Stages that start at a later scene; one past the table clears the stage at once.
+    std::map<int, int> firstScene_;
+    // A stage not built yet is played by an empty one instead of ending the game there.
+    bool standIns_ = false;
+};
+
+// The content's real stages with the test's ship.
+class RealStages : public ShortcutStages<StageHooks> {
+public:
+    IPlayer* createShip(Game&, int, const std::string&, const vesk::Ref<IInput>&) override { return new ChargeShip; }
+    void openEnding(Game&) override { ++endings_; }
     int endings_ = 0;
 };
 
@@ -42,12 +70,12 @@ class StageTableTest : public ContentTest {
 protected:
     // The game goes before the hooks and flags it uses.
     ~StageTableTest() override { game_.reset(); }
-    void play(int stage)
+    void play(int stage, int mode = 1)
     {
         Services::setClearFlag(&flags_);
         Services::setInputClient(std::make_shared<Participants>(1));
         GameSettings settings;
-        settings.mode = 1;
+        settings.mode = mode;
         settings.stage = stage;
         settings.seed = 5;
         game_ = std::make_unique<Game>(settings, &stages_);
@@ -75,15 +103,21 @@ protected:
         while (!scene->getBoss())
             step();
         EXPECT_TRUE(game_->isScoreLocked());
-        GameObject* boss = scene->getBoss();
-        send().sendDestroy(nullptr, boss, DestroyMessage::NORMAL);
+        // By id: a boss that is gone may be deleted.
+        const unsigned bossId = scene->getBoss()->getId();
+        auto bossLives = [&] {
+            GameObject* boss = game_->findObject(bossId);
+            return boss && !boss->isKilled();
+        };
+        if (bossLives())
+            send().sendDestroy(nullptr, scene->getBoss(), DestroyMessage::NORMAL);
         step(5);
         auto* fighter = new Fighter;
         fighter->setPosition(vesk::vector4(100, 0, 0, 1));
         const unsigned id = fighter->getId();
-        for (int i = 0; i < 2000 && !boss->isKilled(); ++i)
+        for (int i = 0; i < 2000 && bossLives(); ++i)
             step();
-        ASSERT_TRUE(boss->isKilled());
+        ASSERT_FALSE(bossLives());
         step();
         GameObject* left = game_->findObject(id);
         EXPECT_TRUE(!left || left->isKilled());

@@ -103,11 +103,11 @@ int eventFrame(const std::string& text, const std::string& what, std::size_t& fr
 
 // An all-stages game from stage 1's last scene: its result, stage 2 with all its scenes (the idle
 // ship loses the boss fight to its clock), stage 2's result, stage 3 with all its scenes (its
-// boss's clock too), its result, stage 4 with all its scenes, its result and, with no stage 5
-// yet, the ending.
-TEST(Headless, AllStagesGoFromStageOneThroughStageFourAndThenToTheEnding)
+// boss's clock too), its result, stage 4 with all its scenes, its result, stage 5 and, after
+// its result, the ending.
+TEST(Headless, AllStagesGoFromStageOneThroughStageFiveAndThenToTheEnding)
 {
-    const Result r = run("--stage 0 --scene 5 --steps 68000 --every 100000");
+    const Result r = run("--stage 0 --scene 5 --steps 98000 --every 1000000");
     ASSERT_EQ(r.status, 0) << r.err;
     std::size_t at = 0;
     EXPECT_EQ(eventFrame(r.state, "stage 1", at), 0);
@@ -118,6 +118,8 @@ TEST(Headless, AllStagesGoFromStageOneThroughStageFourAndThenToTheEnding)
     const int thirdResult = eventFrame(r.state, "result", at);
     const int fourth = eventFrame(r.state, "stage 4", at);
     const int fourthResult = eventFrame(r.state, "result", at);
+    const int fifth = eventFrame(r.state, "stage 5", at);
+    const int fifthResult = eventFrame(r.state, "result", at);
     const int ending = eventFrame(r.state, "ending", at);
     ASSERT_GT(firstResult, 0) << r.state;
     EXPECT_EQ(second, firstResult + 461) << r.state;
@@ -130,8 +132,11 @@ TEST(Headless, AllStagesGoFromStageOneThroughStageFourAndThenToTheEnding)
     // Scene1 to Scene3 (3200, 3600, 4800), Scene4 to its travel of −1100 (2751), the boss scene,
     // the end scene's 240.
     EXPECT_GE(fourthResult, fourth + 3200 + 3600 + 4800 + 2751 + 200 + 240) << r.state;
-    EXPECT_EQ(ending, fourthResult + 461) << r.state;
-    EXPECT_EQ(r.state.find("stage 5"), std::string::npos) << r.state;
+    EXPECT_EQ(fifth, fourthResult + 461) << r.state;
+    // Scene1 (3600), the boss at the boss scene's 260, the end scene's result at its 180, and
+    // the ending after the end scene's 700.
+    EXPECT_GE(fifthResult, fifth + 3600 + 260 + 180) << r.state;
+    EXPECT_EQ(ending, fifthResult + 521) << r.state;
 }
 
 // Stage 2 is flyable on "normal": the scripted pilot plays it through, boss included, without
@@ -179,6 +184,23 @@ TEST(Headless, ThePilotClearsStageFourOnNormalWithoutLosingItsShip)
         // Scene1 to Scene4 and the boss scene's entry at least before the result.
         EXPECT_GT(eventFrame(r.state, "result", at), 3200 + 3600 + 4800 + 2751 + 200) << seed << "\n" << r.state;
         EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+    }
+}
+
+// Stage 5 too: the falling blocks and the weak iterators of Scene1, then the boss scene and the
+// end scene, whose result comes 180 frames into it.
+TEST(Headless, ThePilotClearsStageFiveOnNormalWithoutLosingItsShip)
+{
+    for (const char* seed : {"1", "2"}) {
+        const Result r = run(std::string("--stage 5 --bot --mode 1 --every 100000 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t at = 0;
+        EXPECT_EQ(eventFrame(r.state, "continue", at), -1) << seed << "\n" << r.state;
+        at = 0;
+        // Scene1 and the boss scene to the boss at least, then the end scene's 180.
+        EXPECT_GT(eventFrame(r.state, "result", at), 3600 + 260 + 180) << seed << "\n" << r.state;
+        EXPECT_GT(eventFrame(r.state, "end", at), 0) << seed;
+        EXPECT_EQ(r.state.find("ending"), std::string::npos) << seed;
     }
 }
 

@@ -4,7 +4,9 @@
 // and the boss's corridor. Stage 3: the vertical scroll, Scene1's field turned, Scene3's
 // horizontal stretch, Scene4's turned shaft, the boss's warning and its fight (to judge the boss
 // camera range). Stage 4: the machine hall's gears, the lift's laser turret, the laser gear, the
-// hatches, the carrier, the zabs, the platform, the turtles' shaft and the boss's warning. The ship is kept where a player keeps and unhurt, so the game runs through.
+// hatches, the carrier, the zabs, the platform, the turtles' shaft and the boss's warning. Stage 5:
+// Scene1's blocks and iterators over the dark field, the warning and the boss's hall. The ship is
+// kept where a player keeps and unhurt, so the game runs through.
 // Pictures go to render-shots/live-stageN-*.png in the build folder for review.
 // TRENZEL_TEST_DISPLAY
 
@@ -111,6 +113,14 @@ TEST_F(WindowedStages, Stage4AsAPlayerSeesIt)
         {3, 3500, "scene3-platform"}, {4, 600, "scene4-turtles"}, {5, 100, "warning"},
     };
     shoot(4, shots);
+}
+
+TEST_F(WindowedStages, Stage5AsAPlayerSeesIt)
+{
+    const Shot shots[] = {
+        {1, 400, "scene1"}, {1, 1500, "scene1-iterator"}, {2, 100, "warning"}, {2, 250, "hall"}, {3, 200, "result"},
+    };
+    shoot(5, shots);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 # the boss's clock running out in its cell arena); stage 4 is the pilot's checked-in game (the
 # machine hall's three scenes, the turtles' shaft, the boss scene and the result); stage 5 is
 # the pilot's checked-in game (the falling blocks, the weak iterators, the boss scene with its
-# hall, the result) and a live game of the pilot on another seed.
+# hall, the result) and a live game of the pilot on another seed; and the pilot's checked-in
+# whole game, stages 1 to 5 in a row and the ending.
 #   tools/determinism.sh [STEPS]     (default 2000 steps per rock field)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +37,7 @@ games=(
   "--steps 26700 --input $root/tools/headless/replays/stage4.txt"
   "--steps 19500 --input $root/tools/headless/replays/stage5.txt"
   "--bot --stage 5 --seed 2"
+  "--steps 110500 --input $root/tools/headless/replays/game.txt"
 )
 status=0
 for game in "${games[@]}"; do

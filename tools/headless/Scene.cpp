@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 
 #include "content/StageBase.h"
+#include "input/ScreenControl.h"
 #include "render/Bloom.h"
 #include "world/Game.h"
 #include "world/IMessageServer.h"
@@ -202,7 +203,13 @@ void Hooks::showStageResult(Game& game, int bossTime, int maxCombo, float stageS
     event(line);
 }
 
-void Hooks::openEnding(Game&) { event("ending"); }
+// The ending ends the game: its window, which would say so once its text is out, is not here.
+void Hooks::openEnding(Game&)
+{
+    event("ending");
+    if (IScreenControl* screens = getScreenControl())
+        screens->fadeToTitle();
+}
 
 void Hooks::event(const char* what)
 {

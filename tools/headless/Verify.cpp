@@ -33,20 +33,6 @@ private:
     long frame_ = -1;
 };
 
-// The ending after the last stage ends the game too; its window is not here to say so.
-class VerifyHooks : public Hooks {
-public:
-    explicit VerifyHooks(EndWatch& watch) : Hooks(0, nullptr), watch_(watch) {}
-    void openEnding(Game& game) override
-    {
-        Hooks::openEnding(game);
-        watch_.end();
-    }
-
-private:
-    EndWatch& watch_;
-};
-
 } // namespace
 
 ReplayOutcome replayToEnd(const std::string& path)
@@ -58,7 +44,7 @@ ReplayOutcome replayToEnd(const std::string& path)
     Services::setConfig(&config);
     EndWatch watch;
     setScreenControl(&watch);
-    VerifyHooks hooks(watch);
+    Hooks hooks(0, nullptr);
     ReplayOutcome outcome;
     try {
         GameSettings settings;

@@ -371,10 +371,9 @@ TEST_F(Stage5TableTest, StageFiveAloneFadesItsHallShowsItsResultAndMarksItselfCl
 
 // A whole game in "heavy": every stage in order, stage 5 last through its boss and end scene, then
 // the ending; the clears set the five bits that offer "excess". Stages 1 to 4 are cleared at
-// once (their tables have their own tests); one not built yet is stood in for.
+// once (their tables have their own tests).
 TEST_F(Stage5TableTest, AWholeGameEndsWithStageFiveThenTheEndingAndMarksEveryStage)
 {
-    stages_.standIns_ = true;
     for (int s = 1; s <= 4; ++s)
         stages_.firstScene_[s] = 99;
     stages_.firstScene_[5] = stage5::Stage::sceneBoss;

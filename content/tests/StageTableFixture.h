@@ -26,14 +26,8 @@ public:
     int saves_ = 0;
 };
 
-// A stage with no scene: it clears at its first update.
-class EmptyStage : public StageBase {
-public:
-    SceneBase* createScene(int) override { return nullptr; }
-};
-
 // The content's real stages on top of the hooks H, noted in the order the game asks for them;
-// a stage may be started at a later scene, and one not built yet stood in for.
+// a stage may be started at a later scene.
 template <class H>
 class ShortcutStages : public H {
 public:
@@ -41,8 +35,6 @@ public:
     {
         stages_.push_back(stage);
         StageBase* made = createStageObject(stage);
-        if (!made && standIns_)
-            made = new EmptyStage;
         if (!made) {
             this->openEnding(game);
             return;
@@ -54,8 +46,6 @@ public:
     std::vector<int> stages_;
     // Stages that start at a later scene; one past the table clears the stage at once.
     std::map<int, int> firstScene_;
-    // A stage not built yet is played by an empty one instead of ending the game there.
-    bool standIns_ = false;
 };
 
 // The content's real stages with the test's ship.

@@ -57,14 +57,13 @@ protected:
     }
 
     // The windowed program's own hooks; stages 1 to 4 are cleared at once (their tables have
-    // tests of their own) and one not built yet is stood in for, stage 5 is played in full.
+    // tests of their own), stage 5 is played in full.
     test::ShortcutStages<WindowedGameHooks> hooks_;
 };
 
 TEST_F(WholeGameClearTest, AWholeGameClearedInHeavyOffersExcess)
 {
     ASSERT_NO_FATAL_FAILURE(start("shader=0\nthread=1\n"));
-    hooks_.standIns_ = true;
     for (int s = 1; s <= 4; ++s)
         hooks_.firstScene_[s] = 99;
     Services::setGameHooks(&hooks_);

@@ -90,6 +90,7 @@ vesk::vector4 towardShip(const vesk::vector4& from)
 } // namespace
 
 const vesk::vector4 Boss::deathGlowRate(0.0035f, 0.0018f, 0.0008f, 0.0f);
+const vesk::vector4 Boss::hallGlow(0.6f, 0.25f, 0.05f, 0.0f);
 
 Boss::Boss(StageBase& stage, int limit) : BossBase(limit), stage_(stage), group_(newGroup())
 {
@@ -479,8 +480,27 @@ void Boss::clearUp()
     }
 }
 
+void Boss::burnTheHall(int t)
+{
+    auto* background = dynamic_cast<Background*>(stage_.getBackground());
+    if (!background)
+        return;
+    const float f = static_cast<float>(t) / static_cast<float>(deathEnd);
+    const auto& blocks = background->getBlocks();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        // Down and a little away from the hall's axis, faster as the end nears: the boxes fall
+        // apart below the fight rather than into the camera.
+        const vesk::vector4& p = blocks[i]->getPosition();
+        const float d = std::sqrt(p.x * p.x + p.z * p.z);
+        const float speed = hallSpread * f / std::max(d, 1.0f);
+        background->setBlockVelocity(i, vesk::vector4(p.x * speed, -hallFall * f, p.z * speed, 0.0f));
+        background->setBlockEmission(i, vesk::vector4(hallGlow.x * f, hallGlow.y * f, hallGlow.z * f, 1.0f));
+    }
+}
+
 void Boss::dying(int t)
 {
+    burnTheHall(t);
     const float ft = static_cast<float>(t);
     if (stageCore_)
         stageCore_->setGlow(vesk::vector4(deathGlowRate.x * ft, deathGlowRate.y * ft, deathGlowRate.z * ft, 1.0f));

@@ -109,6 +109,11 @@ public:
 
     // Of each part of the death glow per frame.
     static const vesk::vector4 deathGlowRate;
+    // The hall at the death's last frame: the glow of its boxes, their speed away from its axis
+    // and their fall; all grow with the death's frame from nothing.
+    static const vesk::vector4 hallGlow;
+    static constexpr float hallSpread = 0.8f;
+    static constexpr float hallFall = 2.0f;
 
 protected:
     bool isCoreInvincible() override;
@@ -128,6 +133,8 @@ private:
     };
 
     void couple();
+    // The hall burns with the core in the death: its boxes glow ever warmer and fall apart.
+    void burnTheHall(int t);
     void buildPendulums();
     void waves(int c);
     void spawnBlocks(int t);

@@ -531,6 +531,38 @@ TEST_F(Stage5BossTest, TheBackgroundShowsTheCoresLifeEveryFrame)
     EXPECT_FLOAT_EQ(background->getBrightness(), 1.0f);
 }
 
+// The fight leaves the hall alone until the death; then every box glows warmer, sinks and drifts
+// away from the hall's axis, faster as the end nears.
+TEST_F(Stage5BossTest, TheHallBurnsAndBreaksUpWithTheCore)
+{
+    begin();
+    toPhase1();
+    auto* background = new stage5::Background;
+    stage_->setBackground(background);
+    step(30);
+    for (const auto& b : background->getBlocks()) {
+        ASSERT_FALSE(b->isEmitting());
+        ASSERT_EQ(b->getVelocity(), vesk::vector4(0, 0, 0, 0));
+    }
+    core().setLife(0.0f);
+    toDeathFrame(240);
+    const auto& blocks = background->getBlocks();
+    std::vector<float> halfway;
+    for (const auto& b : blocks) {
+        EXPECT_TRUE(b->isEmitting());
+        const vesk::vector4& p = b->getPosition();
+        const vesk::vector4& v = b->getVelocity();
+        EXPECT_GT(p.x * v.x + p.z * v.z, 0.0f) << "towards the axis";
+        EXPECT_LT(v.y, 0.0f);
+        halfway.push_back(std::hypot(v.x, v.z));
+    }
+    toDeathFrame(Boss::deathEnd - 1);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_GT(std::hypot(blocks[i]->getVelocity().x, blocks[i]->getVelocity().z), halfway[i]);
+        EXPECT_GT(blocks[i]->getEmission().x, 0.5f * Boss::hallGlow.x);
+    }
+}
+
 TEST_F(Stage5BossTest, RunningOutOfTimeEndsTheFightWithABonusOf0)
 {
     begin(1, 300);

@@ -247,6 +247,15 @@ void Boss::spawnShell(float y, bool gravity)
         s->setControler(new Shell_BurstMissile(180.0f));
 }
 
+void Boss::spawnLauncher()
+{
+    // Down the middle: it stops short of the ring and opens a fan of missiles at the ship.
+    auto* s = new Shell;
+    s->setPosition(vesk::vector4(440.0f, 0.0f, 0.0f, 1.0f));
+    s->setDirection(vesk::vector4(-1.0f, 0.0f, 0.0f, 0.0f));
+    s->setControler(new Shell_Launcher(260.0f));
+}
+
 void Boss::spawnFighters(bool top)
 {
     // Three drop in from the edge over the ship's side and rush it.
@@ -276,7 +285,7 @@ void Boss::spawnEggs(bool laser)
 void Boss::waves(int c)
 {
     // One cycle: gravity shells, fighters from above, laser eggs, burst shells, fighters from
-    // below, mine eggs; with quiet stretches to blast the pendulums in.
+    // below, mine eggs, a launcher's fan; with quiet stretches to blast the pendulums in.
     switch (c) {
     case 120:
         spawnShell(200.0f, true);
@@ -299,6 +308,9 @@ void Boss::waves(int c)
         break;
     case 1360:
         spawnEggs(false);
+        break;
+    case 1560:
+        spawnLauncher();
         break;
     default:
         break;
@@ -442,15 +454,19 @@ void Boss::keepIterators()
     }
 }
 
-void Boss::spawnZabs()
+void Boss::spawnZabs(bool straight)
 {
-    // Two drift in from the right corners: the ship's ammunition as much as a threat.
+    // Two drift in from the right corners: the ship's ammunition as much as a threat. Every other
+    // pair thrusts on across the field instead of at the ship.
     for (int k = 0; k < 2; ++k) {
         const float side = k == 0 ? 1.0f : -1.0f;
         auto* z = new Zab;
         z->setPosition(vesk::vector4(400.0f, 260.0f * side, 0.0f, 1.0f));
         z->setVelocity(vesk::vector4(-1.6f, -0.6f * side, 0.0f, 0.0f));
-        z->setControler(new Zab_Rush);
+        if (straight)
+            z->setControler(new Zab_Straight(vesk::vector4(-1.0f, -0.3f * side, 0.0f, 0.0f)));
+        else
+            z->setControler(new Zab_Rush);
     }
 }
 
@@ -464,7 +480,7 @@ void Boss::phase3()
     }
     keepIterators();
     if (t % zabEvery == 0)
-        spawnZabs();
+        spawnZabs(t / zabEvery % 2 == 1);
 }
 
 void Boss::clearUp()

@@ -139,6 +139,7 @@ private:
     void waves(int c);
     void spawnBlocks(int t);
     void spawnShell(float y, bool gravity);
+    void spawnLauncher();
     void spawnFighters(bool top);
     void spawnEggs(bool laser);
     void spawnPiston();
@@ -147,7 +148,7 @@ private:
     void spawnTurret();
     void launchFan();
     void keepIterators();
-    void spawnZabs();
+    void spawnZabs(bool straight);
     // The turn from the current phase into the next, at 1/360 of it a frame.
     void turnStep(ChildRotLayer* layer, float degrees);
     void startTurn(void (Boss::*next)());

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Impact.h"
@@ -18,6 +20,7 @@
 #include "content/MoveGround.h"
 #include "content/StageBase.h"
 #include "content/WeakIterator.h"
+#include "content/Shell.h"
 #include "content/Zab.h"
 #include "content/Fraction.h"
 #include "content/stage5/Boss.h"
@@ -428,12 +431,15 @@ TEST_F(Stage5BossTest, Phase3SendsDefendingIteratorsFromTwoSlotsAt120And360AndZa
     toPhase3();
     std::set<unsigned> zabs;
     std::vector<int> zabAt;
+    std::vector<bool> straight;
     auto note = [&](int from, int n) {
         for (int f = from; f < from + n; ++f) {
             step();
             for (Zab* z : allOf<Zab>())
-                if (zabs.insert(z->getId()).second)
+                if (zabs.insert(z->getId()).second) {
                     zabAt.push_back(f);
+                    straight.push_back(dynamic_cast<Zab_Straight*>(z->getControler()) != nullptr);
+                }
         }
     };
     note(1, 119);
@@ -456,6 +462,33 @@ TEST_F(Stage5BossTest, Phase3SendsDefendingIteratorsFromTwoSlotsAt120And360AndZa
     note(361 + Boss::iteratorRespawn, 1);
     EXPECT_NE(boss_->getIterator(0), nullptr);
     EXPECT_EQ(zabAt, (std::vector<int>{300, 300, 600, 600}));
+    // Pairs that thrust across the field and pairs that rush the ship, in turn.
+    EXPECT_EQ(straight, (std::vector<bool>{true, true, false, false}));
+}
+
+// Phase 1's cycle of shells: gravity shells at 120 and 200, burst shells at 900, and a launcher
+// down the middle at 1560 that fans its missiles at the ship.
+TEST_F(Stage5BossTest, Phase1SendsItsShellsOnTheirCycleEndingWithALauncher)
+{
+    begin();
+    toPhase1();
+    std::set<unsigned> seen;
+    std::vector<std::pair<int, std::string>> shells;
+    for (int f = 1; f <= 1600; ++f) {
+        step();
+        for (Shell* sh : allOf<Shell>())
+            if (seen.insert(sh->getId()).second) {
+                IControler* c = sh->getControler();
+                const char* kind = dynamic_cast<Shell_GravityMissile*>(c) ? "gravity"
+                                   : dynamic_cast<Shell_BurstMissile*>(c) ? "burst"
+                                   : dynamic_cast<Shell_Launcher*>(c)     ? "launcher"
+                                                                          : "?";
+                shells.emplace_back(f, kind);
+            }
+    }
+    const std::vector<std::pair<int, std::string>> expected{
+        {120, "gravity"}, {200, "gravity"}, {900, "burst"}, {900, "burst"}, {1560, "launcher"}};
+    EXPECT_EQ(shells, expected);
 }
 
 TEST_F(Stage5BossTest, Phase1BlocksComeByTheTwoRhythmsAndPhase2ByItsFour)

@@ -52,12 +52,7 @@ TEST_F(Stage3RenderTest, BackgroundIsBlackFirstThenItsCubesPlainWithoutShadersAn
     config_->setShader(true);
     const int shaderFrames = 200;
     // Long enough for every walk to have started and run across its texture.
-    for (int i = 0; i < shaderFrames; ++i) {
-        step();
-        frame();
-        if (i < shaderFrames - 1)
-            SDL_GL_SwapBuffers();
-    }
+    run(shaderFrames);
     save("background-glow");
     EXPECT_TRUE(background->drewShaderPath());
     EXPECT_EQ(background->getShaderFrames(), shaderFrames);

@@ -80,6 +80,23 @@ protected:
             }
         return bitmap.save(path);
     }
+    // The back buffer as render-shots/<file>.png in the build folder, for review.
+    static void saveShot(const std::string& file)
+    {
+        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
+        ::mkdir(dir.c_str(), 0755);
+        EXPECT_TRUE(saveBackBuffer(dir + "/" + file + ".png"));
+    }
+    // Pixels of the box brighter than the clear colour by more than a shade.
+    static int lit(int left, int top, int right, int bottom)
+    {
+        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
+                ++n;
+        return n;
+    }
 
     vesk::Ref<IResource> resource_;
     static inline std::unique_ptr<vesk::test::TempDir> media_;
@@ -105,12 +122,6 @@ protected:
             if (i < n - 1)
                 SDL_GL_SwapBuffers();
         }
-    }
-    static void save(const std::string& file)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/" + file + ".png"));
     }
     // A box of the back buffer: its summed brightness, its share of pixels brighter than the dark
     // blue clear, and the summed amounts by which green and blue stand above the other two.

@@ -20,7 +20,7 @@ using stage4::Background;
 
 class Stage4RenderTest : public StageLookTest {
 protected:
-    static void save(const std::string& name) { StageLookTest::save("stage4-" + name); }
+    static void save(const std::string& name) { saveShot("stage4-" + name); }
 };
 
 TEST_F(Stage4RenderTest, BackgroundIsBlackFirstThenItsBoxesPlainWithoutShadersAndGlowingWithThem)

@@ -28,7 +28,7 @@ using stage5::Background;
 
 class Stage5BackgroundRenderTest : public StageLookTest {
 protected:
-    static void save(const std::string& name) { StageLookTest::save("stage5-" + name); }
+    static void save(const std::string& name) { saveShot("stage5-" + name); }
     // The core's life as the boss hands it on: l of m.
     static void setLife(Background& background, float share)
     {

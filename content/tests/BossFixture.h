@@ -1,6 +1,7 @@
 #pragma once
 // What the boss tests of stages 3 to 5 share: a fixture over one stage's boss, the ways a hit can
-// reach it, the clock run out, and the names their tables give their cases.
+// reach it, the clock run out, the names their tables give their cases, and a stage for a boss
+// that needs one.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "content/Fraction.h"
 #include "content/MediumBlock.h"
+#include "content/StageBase.h"
 #include "content/Zab.h"
 #include "content/tests/ContentFixture.h"
 #include "player/GLaser.h"
@@ -28,6 +30,20 @@ struct CaseName {
     {
         return i.param.name;
     }
+};
+
+// A stage whose one scene waits for ever: the stage a boss is made on, holding its background.
+class WaitingScene : public SceneBase {
+public:
+    explicit WaitingScene(StageBase& stage) : SceneBase(stage) {}
+
+protected:
+    void step(int) override {}
+};
+
+class BossStage : public StageBase {
+public:
+    SceneBase* createScene(int) override { return new WaitingScene(*this); }
 };
 
 // B is a stage's boss; the stage's fixture makes it into boss_.

@@ -11,6 +11,7 @@
 #include "content/stage5/Boss.h"
 #include "content/stage5/BossParts.h"
 #include "content/stage5/Pendulum.h"
+#include "content/tests/BossFixture.h"
 #include "content/tests/RenderFixture.h"
 #include "render/Stage5Background.h"
 
@@ -20,19 +21,6 @@ namespace {
 
 using stage5::Boss;
 using stage5::Pendulum;
-
-class WaitingScene : public SceneBase {
-public:
-    explicit WaitingScene(StageBase& stage) : SceneBase(stage) {}
-
-protected:
-    void step(int) override {}
-};
-
-class BossStage : public StageBase {
-public:
-    SceneBase* createScene(int) override { return new WaitingScene(*this); }
-};
 
 class Stage5BossRenderTest : public ContentRenderTest {
 protected:

@@ -39,20 +39,6 @@ using stage5::Boss;
 using stage5::LaserBar;
 using stage5::Pendulum;
 
-// A stage whose one scene waits for ever: the boss's stage, holding its background.
-class WaitingScene : public SceneBase {
-public:
-    explicit WaitingScene(StageBase& stage) : SceneBase(stage) {}
-
-protected:
-    void step(int) override {}
-};
-
-class BossStage : public StageBase {
-public:
-    SceneBase* createScene(int) override { return new WaitingScene(*this); }
-};
-
 class Stage5BossTest : public BossTest<Boss> {
 protected:
     Boss& begin(int mode = 1, int timeLimit = Boss::timeLimit)

@@ -18,27 +18,11 @@
 #include "content/Missile.h"
 #include "content/Shell.h"
 #include "player/Laser.h"
-#include "content/tests/ContentFixture.h"
+#include "content/tests/HeavyFighterSteps.h"
 
 namespace trenzel::test {
 
 namespace {
-
-std::vector<BurstMissile*> liveBurstMissiles(Game& game)
-{
-    std::vector<BurstMissile*> found;
-    for (const auto& e : game.getObjects())
-        if (auto* m = dynamic_cast<BurstMissile*>(e.second); m && !m->isKilled())
-            found.push_back(m);
-    return found;
-}
-
-vesk::vector4 turnedBy(const vesk::vector4& v, float degrees)
-{
-    const double r = degrees * 3.14159265358979323846 / 180.0;
-    return vesk::vector4(static_cast<float>(v.x * std::cos(r) - v.y * std::sin(r)),
-                         static_cast<float>(v.x * std::sin(r) + v.y * std::cos(r)), v.z, 0);
-}
 
 LargeCarrier* carrierAt(const vesk::vector4& p)
 {
@@ -108,7 +92,7 @@ TEST_F(CarrierVariantTest, MissileShellCarrierReleasesShellsOnTheFighterCarriers
     EXPECT_EQ(countOf<Fighter>(), 0);
 }
 
-class HeavyFighterMissiles2Test : public ContentTest {};
+class HeavyFighterMissiles2Test : public HeavyFighterFixture {};
 
 struct Missiles2Case {
     const char* name;
@@ -125,7 +109,7 @@ class HeavyFighterMissiles2VolleyTest : public HeavyFighterMissiles2Test,
 TEST_P(HeavyFighterMissiles2VolleyTest, VolleysComeOnlyFromTheArmsThatAreLeft)
 {
     const Missiles2Case& c = GetParam();
-    Game& game = start();
+    start();
     auto* h = new HeavyFighter;
     h->setPosition(vesk::vector4(-400, 0, 0, 1));
     h->setDirection(vesk::vector4(1, 0, 0, 0));
@@ -135,9 +119,9 @@ TEST_P(HeavyFighterMissiles2VolleyTest, VolleysComeOnlyFromTheArmsThatAreLeft)
     h->setControler(new HeavyFighter_Missiles2);
     const int glide = HeavyFighter_Missiles::glideFrames;
     step(glide + 39);
-    EXPECT_EQ(liveBurstMissiles(game).size(), 0u);
+    EXPECT_EQ(allOf<BurstMissile>().size(), 0u);
     step();
-    const std::vector<BurstMissile*> first = liveBurstMissiles(game);
+    const std::vector<BurstMissile*> first = allOf<BurstMissile>();
     ASSERT_EQ(first.size(), static_cast<std::size_t>(c.perVolley));
     for (BurstMissile* m : first) {
         EXPECT_EQ(m->getGroup(), h->getGroup());
@@ -146,19 +130,19 @@ TEST_P(HeavyFighterMissiles2VolleyTest, VolleysComeOnlyFromTheArmsThatAreLeft)
         EXPECT_NEAR(std::fabs(m->getLaunchStart().y), 55, 0.5f);
         const float swing = vesk::length(m->getLaunchSwing());
         EXPECT_TRUE(std::fabs(swing - 50) < 0.1f || std::fabs(swing - 100) < 0.1f) << swing;
-        const vesk::vector4 expected = turnedBy(vesk::vector4(swing, 0, 0, 0), 135 * side);
+        const vesk::vector4 expected = turned(vesk::vector4(swing, 0, 0, 0), 135 * side);
         EXPECT_LT(vesk::length(m->getLaunchSwing() - expected), 0.1f);
     }
     std::size_t seen = first.size();
     for (int gap : {80, 80}) {
         step(gap - 1);
-        EXPECT_EQ(liveBurstMissiles(game).size(), seen);
+        EXPECT_EQ(allOf<BurstMissile>().size(), seen);
         step();
         seen += c.perVolley;
-        EXPECT_EQ(liveBurstMissiles(game).size(), seen);
+        EXPECT_EQ(allOf<BurstMissile>().size(), seen);
     }
     step(HeavyFighter_Missiles2::fireFrames2 - 200);
-    EXPECT_LE(liveBurstMissiles(game).size(), seen);
+    EXPECT_LE(allOf<BurstMissile>().size(), seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arms, HeavyFighterMissiles2VolleyTest,
@@ -170,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Arms, HeavyFighterMissiles2VolleyTest,
 // killed on its 200th frame.
 TEST_F(HeavyFighterMissiles2Test, TurnsHalfRoundSoonerThenLeavesLikeMissiles)
 {
-    Game& game = start();
+    start();
     auto* h = new HeavyFighter;
     h->setPosition(vesk::vector4(-400, 0, 0, 1));
     h->setDirection(vesk::vector4(0, 1, 0, 0));
@@ -178,27 +162,7 @@ TEST_F(HeavyFighterMissiles2Test, TurnsHalfRoundSoonerThenLeavesLikeMissiles)
         send().sendDestroy(nullptr, h->getArm(arm), DestroyMessage::QUIET);
     step();
     h->setControler(new HeavyFighter_Missiles2);
-    const int glide = HeavyFighter_Missiles::glideFrames;
-    const struct {
-        int k;
-        float turn;
-    } turns[] = {{240, 0}, {260, 90 * (1 - 0.8660254f)}, {300, 90}, {360, 180}};
-    int done = 0;
-    for (const auto& t : turns) {
-        step(glide + t.k - done);
-        done = glide + t.k;
-        const vesk::vector4 d = turnedBy(vesk::vector4(0, 1, 0, 0), t.turn);
-        EXPECT_NEAR(h->getDirection().x, d.x, 2e-3f) << t.k;
-        EXPECT_NEAR(h->getDirection().y, d.y, 2e-3f) << t.k;
-    }
-    const vesk::vector4 from = h->getRelativePosition();
-    const unsigned id = h->getId();
-    step(HeavyFighter_Missiles::leaveFrames - 1);
-    EXPECT_NEAR(h->getRelativePosition().y, from.y - 0.03f * 19900, 0.05f);
-    EXPECT_TRUE(game.findObject(id) && !game.findObject(id)->isKilled());
-    step();
-    GameObject* gone = game.findObject(id);
-    EXPECT_TRUE(!gone || gone->isKilled());
+    expectTurnsThenLeaves(h, {{240, 0}, {260, 90 * (1 - 0.8660254f)}, {300, 90}, {360, 180}});
 }
 
 struct LaserCase {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "config/Config.h"
 #include "content/ContentEffects.h"
+#include "content/StageBase.h"
 #include "content/SpriteEffects.h"
 #include "input/IInputClient.h"
 #include "input/InputMessage.h"
@@ -141,6 +143,12 @@ protected:
         }
         return false;
     }
+    // Steps until the scene is about to run the frame.
+    void stepTo(SceneBase* scene, int frame)
+    {
+        while (scene->getFrame() < frame)
+            step();
+    }
     ChargeShip* ship(int i = 0) { return static_cast<ChargeShip*>(game_->getPlayer(i)); }
     IMessageServer& send() { return *getMessageServer(); }
 
@@ -162,6 +170,27 @@ protected:
             if (T* t = dynamic_cast<T*>(e.second); t && !t->isKilled())
                 found.push_back(t);
         return found;
+    }
+    // The ids of every object in the game.
+    std::set<unsigned> ids()
+    {
+        std::set<unsigned> s;
+        for (const auto& e : game_->getObjects())
+            s.insert(e.first);
+        return s;
+    }
+    // The objects of type T that the next step makes.
+    template <class T>
+    std::vector<T*> madeByNextStep()
+    {
+        const std::set<unsigned> before = ids();
+        step();
+        std::vector<T*> made;
+        for (const auto& e : game_->getObjects())
+            if (!before.count(e.first))
+                if (auto* t = dynamic_cast<T*>(e.second))
+                    made.push_back(t);
+        return made;
     }
     template <class T>
     static std::size_t spritesOf()

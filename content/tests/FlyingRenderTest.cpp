@@ -2,8 +2,6 @@
 // GL context with the game's own media. Writes flying-*.png to render-shots/ in the build folder
 // for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -23,22 +21,7 @@ namespace {
 
 class FlyingRenderTest : public ContentRenderTest {
 protected:
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/flying-" + name + ".png"));
-    }
-    // Pixels of the box brighter than the clear colour by more than a shade.
-    static int lit(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        int n = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
-                ++n;
-        return n;
-    }
+    static void save(const std::string& name) { saveShot("flying-" + name); }
     // Pixels of the box where red clearly leads (the flames).
     static int warm(int left, int top, int right, int bottom)
     {

@@ -3,8 +3,6 @@
 // whose amps glow as they warm up and then fire two beams sweeping as it turns. Writes
 // gear-*.png to render-shots/ in the build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -26,12 +24,7 @@ protected:
         ContentRenderTest::TearDown();
         resetWorld();
     }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/gear-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("gear-" + name); }
     // Pixels of the box brighter than the clear colour by more than a shade; with warm, only the
     // ones where red leads (the amps' glow).
     static int lit(int left, int top, int right, int bottom, bool warm = false)

@@ -2,8 +2,6 @@
 // its seven plates, the end plate sliding up as the door opens and back as it closes. Writes
 // hatch-*.png to render-shots/ in the build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -18,12 +16,7 @@ namespace {
 
 class HatchRenderTest : public ContentRenderTest {
 protected:
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/hatch-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("hatch-" + name); }
     // Pixels of the two pictures that differ by more than a shade.
     static int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
     {

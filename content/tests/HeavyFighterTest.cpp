@@ -12,7 +12,7 @@
 #include "content/HeavyFighter.h"
 #include "content/HeavyFighterControlers.h"
 #include "content/Missile.h"
-#include "content/tests/ContentFixture.h"
+#include "content/tests/HeavyFighterSteps.h"
 #include "world/Box.h"
 #include "world/HaveBoxCollision.h"
 #include "world/HavePosition.h"
@@ -33,12 +33,6 @@ public:
 };
 
 const vesk::vector4 field(0, 150, 0, 1);
-
-bool alive(Game& game, unsigned id)
-{
-    GameObject* o = game.findObject(id);
-    return o && !o->isKilled();
-}
 
 // Facing +x; the direction's nudge off the x axis moves the parts by far less than a unit.
 HeavyFighter* heavyAt(const vesk::vector4& p)
@@ -76,7 +70,7 @@ BasicEnemy* partOf(HeavyFighter* h, int which)
 
 } // namespace
 
-class HeavyFighterTest : public ContentTest {};
+class HeavyFighterTest : public HeavyFighterFixture {};
 
 struct PartCase {
     const char* name;
@@ -252,27 +246,6 @@ TEST_F(HeavyFighterTest, ItsControlerSeesWhichPartsAreLeftAndWhereTheyAre)
     EXPECT_FALSE(h->isDestroyed());
 }
 
-namespace {
-
-// The live burst missiles of the game.
-std::vector<BurstMissile*> burstMissiles(Game& game)
-{
-    std::vector<BurstMissile*> found;
-    for (const auto& e : game.getObjects())
-        if (auto* m = dynamic_cast<BurstMissile*>(e.second); m && !m->isKilled())
-            found.push_back(m);
-    return found;
-}
-
-vesk::vector4 turned(const vesk::vector4& v, float degrees)
-{
-    const double r = degrees * 3.14159265358979323846 / 180.0;
-    return vesk::vector4(static_cast<float>(v.x * std::cos(r) - v.y * std::sin(r)),
-                         static_cast<float>(v.x * std::sin(r) + v.y * std::cos(r)), v.z, 0);
-}
-
-} // namespace
-
 struct GlideCase {
     const char* name;
     vesk::vector4 direction;
@@ -324,7 +297,7 @@ class HeavyFighterVolleyTest : public HeavyFighterTest, public ::testing::WithPa
 TEST_P(HeavyFighterVolleyTest, EachVolleyComesFromThePartsThatAreLeft)
 {
     const VolleyCase& c = GetParam();
-    Game& game = start();
+    start();
     HeavyFighter* h = heavyAt(vesk::vector4(-400, 0, 0, 1));
     for (int which : c.gone)
         send().sendDestroy(nullptr, partOf(h, which), DestroyMessage::QUIET);
@@ -332,9 +305,9 @@ TEST_P(HeavyFighterVolleyTest, EachVolleyComesFromThePartsThatAreLeft)
     h->setControler(new HeavyFighter_Missiles);
     const int glide = HeavyFighter_Missiles::glideFrames;
     step(glide + 29);
-    EXPECT_EQ(burstMissiles(game).size(), 0u);
+    EXPECT_EQ(allOf<BurstMissile>().size(), 0u);
     step();
-    const std::vector<BurstMissile*> first = burstMissiles(game);
+    const std::vector<BurstMissile*> first = allOf<BurstMissile>();
     ASSERT_EQ(first.size(), static_cast<std::size_t>(c.perVolley));
     step();
     // Where each expected missile starts, and its swing in the fighter's (= the world's) frame.
@@ -361,14 +334,14 @@ TEST_P(HeavyFighterVolleyTest, EachVolleyComesFromThePartsThatAreLeft)
     for (int volley = 1; volley < 4; ++volley) {
         // The first step after the first volley is already taken.
         step(volley == 1 ? 58 : 59);
-        const std::size_t before = burstMissiles(game).size();
+        const std::size_t before = allOf<BurstMissile>().size();
         step();
-        EXPECT_EQ(burstMissiles(game).size(), before + c.perVolley) << volley;
+        EXPECT_EQ(allOf<BurstMissile>().size(), before + c.perVolley) << volley;
     }
     // No more after the fourth.
-    const std::size_t after = burstMissiles(game).size();
+    const std::size_t after = allOf<BurstMissile>().size();
     step(HeavyFighter_Missiles::fireFrames - 210);
-    EXPECT_LE(burstMissiles(game).size(), after);
+    EXPECT_LE(allOf<BurstMissile>().size(), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, HeavyFighterVolleyTest,
@@ -381,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, HeavyFighterVolleyTest,
 // new heading, 0.03 a frame faster each frame, and is killed (not destroyed) on the 200th.
 TEST_F(HeavyFighterTest, MissilesTurnsHalfRoundThenLeavesAndIsKilled)
 {
-    Game& game = start();
+    start();
     HeavyFighter* h = heavyAt(vesk::vector4(-400, 0, 0, 1));
     // Off the missiles' way: they would not touch it, but keep the test about the fighter.
     for (int which = 1; which < 5; ++which)
@@ -389,30 +362,7 @@ TEST_F(HeavyFighterTest, MissilesTurnsHalfRoundThenLeavesAndIsKilled)
     step();
     h->setDirection(vesk::vector4(0, 1, 0, 0));
     h->setControler(new HeavyFighter_Missiles);
-    const int glide = HeavyFighter_Missiles::glideFrames;
-    const struct {
-        int k;
-        float turn;
-    } turns[] = {{300, 0}, {325, 90 * (1 - 0.8660254f)}, {375, 90}, {450, 180}};
-    int done = 0;
-    for (const auto& t : turns) {
-        step(glide + t.k - done);
-        done = glide + t.k;
-        const vesk::vector4 d = turned(vesk::vector4(0, 1, 0, 0), t.turn);
-        // Facing exactly along x, a direction is nudged off it by 0.001.
-        EXPECT_NEAR(h->getDirection().x, d.x, 2e-3f) << t.k;
-        EXPECT_NEAR(h->getDirection().y, d.y, 2e-3f) << t.k;
-    }
-    const vesk::vector4 from = h->getRelativePosition();
-    const unsigned id = h->getId();
-    step(HeavyFighter_Missiles::leaveFrames - 1);
-    // 0.03 × (1 + 2 + … + 199) straight down.
-    EXPECT_NEAR(h->getRelativePosition().y, from.y - 0.03f * 19900, 0.05f);
-    EXPECT_NEAR(h->getRelativePosition().x, from.x, 0.05f);
-    EXPECT_TRUE(alive(game, id));
-    step();
-    EXPECT_FALSE(alive(game, id));
-    EXPECT_FALSE(h->isDestroyed());
+    expectTurnsThenLeaves(h, {{300, 0}, {325, 90 * (1 - 0.8660254f)}, {375, 90}, {450, 180}});
 }
 
 } // namespace trenzel::test

@@ -3,8 +3,6 @@
 // picture, and the burst gone once it has faded. Writes mines-*.png to render-shots/ in the build
 // folder for review.
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,22 +20,7 @@ namespace {
 
 class MineRenderTest : public ContentRenderTest {
 protected:
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/mines-" + name + ".png"));
-    }
-    // Pixels of the box brighter than the clear colour by more than a shade.
-    static int lit(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        int n = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
-                ++n;
-        return n;
-    }
+    static void save(const std::string& name) { saveShot("mines-" + name); }
 };
 
 // Screen boxes: the camera looks at the origin, x to the right and y up.

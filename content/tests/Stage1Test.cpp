@@ -77,12 +77,6 @@ public:
 
 class StageTest : public ContentTest {
 protected:
-    // Steps until the scene is about to run the frame.
-    void stepTo(SceneBase* scene, int frame)
-    {
-        while (scene->getFrame() < frame)
-            step();
-    }
     struct Counts {
         int fighters, shells, mediums, larges, longs, carriers;
         bool operator==(const Counts& o) const

@@ -4,8 +4,6 @@
 // the mines of phase 3 and the death. Writes stage2boss-*.png to render-shots/ in the build
 // folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -30,16 +28,6 @@ protected:
         glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
         return p;
     }
-    // Pixels of the box brighter than the clear colour by more than a shade.
-    static int lit(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        int n = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
-                ++n;
-        return n;
-    }
     // Of the box's lit pixels, how many are bluer than they are red.
     static int blue(int left, int top, int right, int bottom)
     {
@@ -50,12 +38,7 @@ protected:
                 ++n;
         return n;
     }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage2boss-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("stage2boss-" + name); }
     void shot(const std::string& name)
     {
         frame();

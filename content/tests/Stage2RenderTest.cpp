@@ -4,8 +4,6 @@
 // line patterns glowing and trailing with shaders on. Writes stage2-*.png to render-shots/ in
 // the build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -24,7 +22,7 @@ using namespace stage2;
 
 class Stage2RenderTest : public StageLookTest {
 protected:
-    static void save(const std::string& name) { StageLookTest::save("stage2-" + name); }
+    static void save(const std::string& name) { saveShot("stage2-" + name); }
     Background* findBackground()
     {
         for (const auto& e : game_->getObjects())

@@ -88,31 +88,6 @@ protected:
         EXPECT_NE(stage->scene_, nullptr);
         return stage->scene_;
     }
-    void stepTo(SceneBase* scene, int frame)
-    {
-        while (scene->getFrame() < frame)
-            step();
-    }
-    std::set<unsigned> ids()
-    {
-        std::set<unsigned> s;
-        for (const auto& e : game_->getObjects())
-            s.insert(e.first);
-        return s;
-    }
-    // The objects of type T that the next step makes.
-    template <class T>
-    std::vector<T*> madeByNextStep()
-    {
-        const std::set<unsigned> before = ids();
-        step();
-        std::vector<T*> made;
-        for (const auto& e : game_->getObjects())
-            if (!before.count(e.first))
-                if (auto* t = dynamic_cast<T*>(e.second))
-                    made.push_back(t);
-        return made;
-    }
     StageBase* stage_ = nullptr;
 };
 

@@ -4,8 +4,6 @@
 // break-up and the last frames of the death. Writes stage3boss-*.png to render-shots/ in the
 // build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -22,22 +20,7 @@ using stage3::Boss;
 
 class Stage3BossRenderTest : public ContentRenderTest {
 protected:
-    // Pixels of the box brighter than the clear colour by more than a shade.
-    static int lit(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        int n = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
-                ++n;
-        return n;
-    }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage3boss-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("stage3boss-" + name); }
     void shot(const std::string& name)
     {
         frame();

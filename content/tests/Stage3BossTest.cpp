@@ -17,10 +17,8 @@
 #include "content/stage3/BossParts.h"
 #include "content/stage3/BossSweeps.h"
 #include "content/stage3/Cell.h"
-#include "content/tests/ContentFixture.h"
-#include "player/GLaser.h"
+#include "content/tests/BossFixture.h"
 #include "player/LaserBit.h"
-#include "player/Ray.h"
 
 namespace trenzel::test {
 
@@ -30,7 +28,7 @@ using stage3::Boss;
 using stage3::CellBlock;
 using stage3::CellGround;
 
-class Stage3BossTest : public ContentTest {
+class Stage3BossTest : public BossTest<Boss> {
 protected:
     Boss& begin(int mode = 1, int timeLimit = Boss::timeLimit)
     {
@@ -39,7 +37,6 @@ protected:
         boss_ = new Boss(timeLimit);
         return *boss_;
     }
-    Boss::Core& core() { return *boss_->getStageCore(); }
     void toPhase1Open()
     {
         step(Boss::entryFrames + Boss::phase1Open);
@@ -53,16 +50,8 @@ protected:
         step(Boss::phase2Frames + 2);
         ASSERT_EQ(boss_->getPhaseNumber(), 3);
     }
-    void toDeathFrame(int t)
-    {
-        while (!boss_->isDying() || boss_->getPhaseFrame() < t)
-            step();
-    }
-
-    Boss* boss_ = nullptr;
 };
 
-enum class Hitter { ship, glaser, ray, debris, block };
 struct Hit {
     const char* name;
     Hitter hitter;
@@ -81,34 +70,7 @@ TEST_P(HitRules, LasersAndRaysNeverHurtAndGuardsPassOnNineTenths)
     ASSERT_EQ(guards.size(), static_cast<std::size_t>(Boss::innerGuards + Boss::outerGuards));
     Boss::Guard* guard = guards.back();
     GameObject* target = c.onGuard ? static_cast<GameObject*>(guard) : &core();
-    const float before = core().getLife();
-    const vesk::vector4 away(-300, 250, 0, 1);
-    switch (c.hitter) {
-    case Hitter::ship:
-        send().sendDamage(ship(), target, 10.0f, nullptr);
-        break;
-    case Hitter::glaser:
-        send().sendDamage(ship(), target, 10.0f, new GLaser(ship()));
-        break;
-    case Hitter::ray:
-        send().sendDamage(ship(), target, 10.0f,
-                          new Ray(vesk::vector4(-1000, -1400, 0, 1), ship(), vesk::vector4(0, -1, 0, 0), nullptr));
-        break;
-    case Hitter::debris: {
-        auto* piece = new Fraction;
-        piece->setPosition(away);
-        send().sendDamage(ship(), target, 10.0f, piece);
-        break;
-    }
-    case Hitter::block: {
-        auto* block = new MediumBlock;
-        block->setPosition(away);
-        send().sendDamage(block, target, 10.0f, nullptr);
-        break;
-    }
-    }
-    step(3);
-    EXPECT_FLOAT_EQ(before - core().getLife(), c.coreLoss);
+    EXPECT_FLOAT_EQ(coreLossFrom(c.hitter, target, vesk::vector4(-300, 250, 0, 1)), c.coreLoss);
     EXPECT_FLOAT_EQ(guard->getLife(), Boss::Guard::life);
 }
 
@@ -123,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HitRules,
                                          Hit{"rayOnGuard", Hitter::ray, true, 0.0f},
                                          Hit{"debrisOnGuard", Hitter::debris, true, 9.0f},
                                          Hit{"blockOnGuard", Hitter::block, true, 9.0f}),
-                         [](const testing::TestParamInfo<Hit>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage3BossTest, FastDebrisPushedIntoAGuardTakesNineTenthsOfItsDamageOffTheCore)
 {
@@ -381,18 +343,13 @@ TEST_P(ShootPararelLaser11Shape, ABandOfBeamsCentredOnTheShip)
 INSTANTIATE_TEST_SUITE_P(Table, ShootPararelLaser11Shape,
                          testing::Values(SweepShape{"three", 3, 50.0f}, SweepShape{"six", 6, 50.0f},
                                          SweepShape{"nine", 9, 50.0f}),
-                         [](const testing::TestParamInfo<SweepShape>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage3BossTest, RunningOutOfTimeEndsTheFightWithABonusOf0)
 {
     begin(1, 300);
     toPhase1Open();
-    step(299);
-    EXPECT_FALSE(boss_->isDying());
-    EXPECT_EQ(boss_->getTimeLeft(), 1);
-    toDeathFrame(1);
-    EXPECT_FLOAT_EQ(boss_->getCoreLife(), 0.0f);
-    EXPECT_EQ(game_->getBossTime(), 0);
+    expectTimeOut();
     EXPECT_EQ(game_->getScore(), 0.0f);
 }
 

@@ -4,8 +4,6 @@
 // pieces on a turned layer, the cover slab bluish beside grey ground, the default material
 // back after it. Writes stage3-*.png to render-shots/ in the build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -26,7 +24,7 @@ using stage3::Background;
 
 class Stage3RenderTest : public StageLookTest {
 protected:
-    static void save(const std::string& name) { StageLookTest::save("stage3-" + name); }
+    static void save(const std::string& name) { saveShot("stage3-" + name); }
 };
 
 TEST_F(Stage3RenderTest, BackgroundIsBlackFirstThenItsCubesPlainWithoutShadersAndGlowingWithThem)
@@ -52,12 +50,7 @@ TEST_F(Stage3RenderTest, BackgroundIsBlackFirstThenItsCubesPlainWithoutShadersAn
     config_->setShader(true);
     const int shaderFrames = 200;
     // Long enough for every walk to have started and run across its texture.
-    for (int i = 0; i < shaderFrames; ++i) {
-        step();
-        frame();
-        if (i < shaderFrames - 1)
-            SDL_GL_SwapBuffers();
-    }
+    run(shaderFrames);
     save("background-glow");
     EXPECT_TRUE(background->drewShaderPath());
     EXPECT_EQ(background->getShaderFrames(), shaderFrames);

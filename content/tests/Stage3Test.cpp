@@ -63,30 +63,6 @@ protected:
         EXPECT_NE(stage->scene_, nullptr);
         return stage;
     }
-    void stepTo(SceneBase* scene, int frame)
-    {
-        while (scene->getFrame() < frame)
-            step();
-    }
-    std::set<unsigned> ids()
-    {
-        std::set<unsigned> s;
-        for (const auto& e : game_->getObjects())
-            s.insert(e.first);
-        return s;
-    }
-    template <class T>
-    std::vector<T*> madeByNextStep()
-    {
-        const std::set<unsigned> before = ids();
-        step();
-        std::vector<T*> made;
-        for (const auto& e : game_->getObjects())
-            if (!before.count(e.first))
-                if (auto* t = dynamic_cast<T*>(e.second))
-                    made.push_back(t);
-        return made;
-    }
 };
 
 float signedDraw(vesk::Random& r) { return 2.0f * (static_cast<float>(r.nextReal()) - 0.5f); }

@@ -4,8 +4,6 @@
 // with their child arms, phase 2's turrets in their slots over the stage's background, and the
 // break-up of the death. Writes stage4boss-*.png to render-shots/ in the build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -31,16 +29,6 @@ protected:
         ContentRenderTest::TearDown();
         resetWorld();
     }
-    // Pixels of the box brighter than the clear colour by more than a shade.
-    static int lit(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        int n = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
-                ++n;
-        return n;
-    }
     // Pixels of the box whose red stands well above their blue: the open cores' orange.
     static int orange(int left, int top, int right, int bottom)
     {
@@ -51,12 +39,7 @@ protected:
                 ++n;
         return n;
     }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage4boss-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("stage4boss-" + name); }
     void shot(const std::string& name)
     {
         frame();

@@ -25,11 +25,10 @@
 #include "content/Zab.h"
 #include "content/stage4/Boss.h"
 #include "content/stage4/BossArms.h"
-#include "content/tests/ContentFixture.h"
+#include "content/tests/BossFixture.h"
 #include "content/tests/DebrisScene.h"
 #include "player/Blaster.h"
 #include "player/GLaser.h"
-#include "player/Ray.h"
 
 namespace trenzel::test {
 
@@ -40,7 +39,7 @@ using stage4::Arm2;
 using stage4::ArmBase;
 using stage4::Boss;
 
-class Stage4BossTest : public ContentTest {
+class Stage4BossTest : public BossTest<Boss> {
 protected:
     Boss& begin(int mode = 1, int timeLimit = Boss::timeLimit)
     {
@@ -49,16 +48,10 @@ protected:
         boss_ = new Boss(timeLimit);
         return *boss_;
     }
-    Boss::Core& core() { return *boss_->getStageCore(); }
     void toPhase1()
     {
         step(Boss::entryFrames);
         ASSERT_EQ(boss_->getPhaseNumber(), 1);
-    }
-    void toDeathFrame(int t)
-    {
-        while (!boss_->isDying() || boss_->getPhaseFrame() < t)
-            step();
     }
     // Steps until the arm slot holds a live arm again, at most n times; the steps taken.
     int stepsUntilArm(int slot, int n)
@@ -70,8 +63,6 @@ protected:
         }
         return -1;
     }
-
-    Boss* boss_ = nullptr;
 };
 
 TEST_F(Stage4BossTest, TheCoreLifeIsByModeAndTheEntryKeepsItShutWithTheClockStill)
@@ -103,7 +94,6 @@ TEST_F(Stage4BossTest, TheCoreLifeIsByModeAndTheEntryKeepsItShutWithTheClockStil
     EXPECT_NEAR(boss_->getCoreBarColour().get().w, 0.5f, 0.01f);
 }
 
-enum class Hitter { ship, glaser, ray, debris, block, zab };
 struct Hit {
     const char* name;
     Hitter hitter;
@@ -117,48 +107,14 @@ TEST_P(HitRules, OnlyHitsThatAreNotTheShipsLasersOrRaysReachTheCore)
     const Hit& c = GetParam();
     begin();
     toPhase1();
-    const float before = core().getLife();
-    const vesk::vector4 away(-300, -200, 0, 1);
-    GameObject* target = &core();
-    switch (c.hitter) {
-    case Hitter::ship:
-        send().sendDamage(ship(), target, 10.0f, nullptr);
-        break;
-    case Hitter::glaser:
-        send().sendDamage(ship(), target, 10.0f, new GLaser(ship()));
-        break;
-    case Hitter::ray:
-        send().sendDamage(ship(), target, 10.0f,
-                          new Ray(vesk::vector4(-1000, -1400, 0, 1), ship(), vesk::vector4(0, -1, 0, 0), nullptr));
-        break;
-    case Hitter::debris: {
-        auto* piece = new Fraction;
-        piece->setPosition(away);
-        send().sendDamage(ship(), target, 10.0f, piece);
-        break;
-    }
-    case Hitter::block: {
-        auto* block = new MediumBlock;
-        block->setPosition(away);
-        send().sendDamage(block, target, 10.0f, nullptr);
-        break;
-    }
-    case Hitter::zab: {
-        auto* zab = new Zab;
-        zab->setPosition(away);
-        send().sendDamage(ship(), target, 10.0f, zab);
-        break;
-    }
-    }
-    step(3);
-    EXPECT_FLOAT_EQ(before - core().getLife(), c.coreLoss);
+    EXPECT_FLOAT_EQ(coreLossFrom(c.hitter, &core(), vesk::vector4(-300, -200, 0, 1)), c.coreLoss);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HitRules,
                          testing::Values(Hit{"ship", Hitter::ship, 10.0f}, Hit{"glaser", Hitter::glaser, 0.0f},
                                          Hit{"ray", Hitter::ray, 0.0f}, Hit{"debris", Hitter::debris, 10.0f},
                                          Hit{"block", Hitter::block, 10.0f}, Hit{"zab", Hitter::zab, 10.0f}),
-                         [](const testing::TestParamInfo<Hit>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage4BossTest, FastDebrisBlastedIntoTheCoreHurtsItAndSlowDebrisOrABlockThatTouchesItBreaks)
 {
@@ -244,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmRebuild,
                          testing::Values(Rebuild{"upperAbove", 0, 0.8f, false}, Rebuild{"lowerAbove", 1, 0.56f, false},
                                          Rebuild{"upperAt", 0, 0.55f, true}, Rebuild{"lowerBelow", 1, 0.54f, true},
                                          Rebuild{"upperLow", 0, 0.1f, true}),
-                         [](const testing::TestParamInfo<Rebuild>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage4BossTest, AnArmIsRebuiltOnlyWhileTheSlotWaitsAndEachDeathStartsTheWaitAfresh)
 {
@@ -287,7 +243,7 @@ TEST_P(CameraRange, TheNewestArmsKindSetsHowFarTheCameraFollowsTheShip)
 INSTANTIATE_TEST_SUITE_P(Table, CameraRange,
                          testing::Values(CameraCase{"arm1", 0.8f, Boss::arm1CameraMin.x, Boss::arm1CameraMin.y},
                                          CameraCase{"arm2", 0.5f, Boss::arm2CameraMin.x, Boss::arm2CameraMin.y}),
-                         [](const testing::TestParamInfo<CameraCase>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage4BossTest, TheFirstArmsRangeHoldsOverARangeSetJustAfterTheBossIsMade)
 {
@@ -569,12 +525,7 @@ TEST_F(Stage4BossTest, RunningOutOfTimeEndsTheFightWithABonusOf0)
 {
     begin(1, 300);
     toPhase1();
-    step(299);
-    EXPECT_FALSE(boss_->isDying());
-    EXPECT_EQ(boss_->getTimeLeft(), 1);
-    toDeathFrame(1);
-    EXPECT_FLOAT_EQ(boss_->getCoreLife(), 0.0f);
-    EXPECT_EQ(game_->getBossTime(), 0);
+    expectTimeOut();
 }
 
 TEST_F(Stage4BossTest, DeathTakesTheArmsWithoutDebrisAndEveryOtherEnemyKeepsTerrainBreaksTheBodyAndEndsAt420)

@@ -49,30 +49,6 @@ protected:
         step();
         return stage;
     }
-    void stepTo(SceneBase* scene, int frame)
-    {
-        while (scene->getFrame() < frame)
-            step();
-    }
-    std::set<unsigned> ids()
-    {
-        std::set<unsigned> s;
-        for (const auto& e : game_->getObjects())
-            s.insert(e.first);
-        return s;
-    }
-    template <class T>
-    std::vector<T*> madeByNextStep()
-    {
-        const std::set<unsigned> before = ids();
-        step();
-        std::vector<T*> made;
-        for (const auto& e : game_->getObjects())
-            if (!before.count(e.first))
-                if (auto* t = dynamic_cast<T*>(e.second))
-                    made.push_back(t);
-        return made;
-    }
     // The gear that hangs on the layer, if any.
     IGear* gearOn(GameObject* layer)
     {

@@ -18,7 +18,6 @@
 #include "content/tests/RenderFixture.h"
 #include "render/LineWalks.h"
 #include "render/Stage5Background.h"
-#include "vesk/FrameBufferObject.h"
 #include "world/Globals.h"
 
 namespace trenzel::test {
@@ -29,17 +28,7 @@ using stage5::Background;
 
 class Stage5BackgroundRenderTest : public StageLookTest {
 protected:
-    static void save(const std::string& name) { StageLookTest::save("stage5-" + name); }
-    // n frames, each drawn, the last one left in the back buffer.
-    void run(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            step();
-            frame();
-            if (i < n - 1)
-                SDL_GL_SwapBuffers();
-        }
-    }
+    static void save(const std::string& name) { saveShot("stage5-" + name); }
     // The core's life as the boss hands it on: l of m.
     static void setLife(Background& background, float share)
     {
@@ -81,21 +70,8 @@ TEST_F(Stage5BackgroundRenderTest, BlackFirstThenBoxesOutOfTheFogPlainAndGlowing
     // The fog has opened on the hall.
     EXPECT_GT(plain.share, early.share * 1.5);
     // The frame's own clear colour is gone: between the boxes the screen is black.
-    const std::vector<unsigned char> rgb = backBufferRGB(0, 0, 640, 480);
-    int darkest = 765;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        darkest = std::min(darkest, rgb[i] + rgb[i + 1] + rgb[i + 2]);
-    EXPECT_LE(darkest, 3);
-    // Sent far first.
-    const vesk::vector4 eye = background->getCamera().getPosition();
-    const auto& order = background->getDrawOrder();
-    ASSERT_EQ(order.size(), 200u);
-    auto distance = [&eye](Background::Block* b) {
-        const vesk::vector4 d = b->getPosition() - eye;
-        return d.x * d.x + d.y * d.y + d.z * d.z;
-    };
-    for (std::size_t i = 1; i < order.size(); ++i)
-        ASSERT_GE(distance(order[i - 1]), distance(order[i])) << "place " << i;
+    EXPECT_LE(darkest(), 3);
+    ASSERT_TRUE(sentFarFirst(*background, 200));
     SDL_GL_SwapBuffers();
 
     config_->setShader(true);
@@ -142,29 +118,17 @@ TEST_F(Stage5BackgroundRenderTest, BlackFirstThenBoxesOutOfTheFogPlainAndGlowing
     SDL_GL_SwapBuffers();
 }
 
-// Painted pixels with a painted neighbour to the right, and above: a line along x of width 3
-// makes three of the first for two of the second, a line along y the other way.
+// Painted pixels, and those with a painted neighbour to the right and above, summed over textures.
 struct Runs {
     long across = 0;
     long up = 0;
     long painted = 0;
     void add(PaintedLineTexture& texture, int width, int height)
     {
-        vesk::FrameBufferObject& buffer = texture.getBuffer();
-        const int stride = buffer.getAllocatedWidth();
-        std::vector<unsigned char> alpha(static_cast<std::size_t>(stride * buffer.getAllocatedHeight()), 0);
-        texture.bind();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-        texture.unbind();
-        auto at = [&](int x, int y) { return alpha[static_cast<std::size_t>(y * stride + x)] > 128; };
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (at(x, y)) {
-                    ++painted;
-                    across += x + 1 < width && at(x + 1, y);
-                    up += y + 1 < height && at(x, y + 1);
-                }
+        const PaintedTexels texels(texture, width, height);
+        painted += texels.count;
+        across += texels.across;
+        up += texels.up;
     }
     double ratio() const { return static_cast<double>(up) / static_cast<double>(across); }
 };

@@ -4,8 +4,6 @@
 // rays in phase 3, and the death's glow. Writes stage5boss-*.png to render-shots/ in the build
 // folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "content/stage5/Boss.h"
 #include "content/stage5/BossParts.h"
 #include "content/stage5/Pendulum.h"
+#include "content/tests/BossFixture.h"
 #include "content/tests/RenderFixture.h"
 #include "render/Stage5Background.h"
 
@@ -23,37 +22,9 @@ namespace {
 using stage5::Boss;
 using stage5::Pendulum;
 
-class WaitingScene : public SceneBase {
-public:
-    explicit WaitingScene(StageBase& stage) : SceneBase(stage) {}
-
-protected:
-    void step(int) override {}
-};
-
-class BossStage : public StageBase {
-public:
-    SceneBase* createScene(int) override { return new WaitingScene(*this); }
-};
-
 class Stage5BossRenderTest : public ContentRenderTest {
 protected:
-    // Pixels of the box brighter than the clear colour by more than a shade.
-    static int lit(int left, int top, int right, int bottom)
-    {
-        const std::vector<unsigned char> rgb = backBufferRGB(left, top, right, bottom);
-        int n = 0;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 60)
-                ++n;
-        return n;
-    }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/stage5boss-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("stage5boss-" + name); }
     void shot(const std::string& name)
     {
         frame();

@@ -27,10 +27,7 @@
 #include "content/stage5/BossParts.h"
 #include "content/stage5/LaserBar.h"
 #include "content/stage5/Pendulum.h"
-#include "content/tests/ContentFixture.h"
-#include "player/GLaser.h"
-#include "player/Laser.h"
-#include "player/Ray.h"
+#include "content/tests/BossFixture.h"
 #include "player/RedRay.h"
 #include "player/RedRayBit.h"
 #include "render/Stage5Background.h"
@@ -45,21 +42,7 @@ using stage5::Boss;
 using stage5::LaserBar;
 using stage5::Pendulum;
 
-// A stage whose one scene waits for ever: the boss's stage, holding its background.
-class WaitingScene : public SceneBase {
-public:
-    explicit WaitingScene(StageBase& stage) : SceneBase(stage) {}
-
-protected:
-    void step(int) override {}
-};
-
-class BossStage : public StageBase {
-public:
-    SceneBase* createScene(int) override { return new WaitingScene(*this); }
-};
-
-class Stage5BossTest : public ContentTest {
+class Stage5BossTest : public BossTest<Boss> {
 protected:
     Boss& begin(int mode = 1, int timeLimit = Boss::timeLimit)
     {
@@ -68,7 +51,6 @@ protected:
         boss_ = new Boss(*stage_, timeLimit);
         return *boss_;
     }
-    Boss::Core& core() { return *boss_->getStageCore(); }
     float maxLife() { return boss_->getMaxLife(); }
     void toPhase1()
     {
@@ -92,16 +74,10 @@ protected:
         ASSERT_EQ(boss_->getPhaseNumber(), 5);
         ASSERT_EQ(boss_->getPhaseFrame(), 0);
     }
-    void toDeathFrame(int t)
-    {
-        while (!boss_->isDying() || boss_->getPhaseFrame() < t)
-            step();
-    }
     // A ship's push of nothing: it turns the boss's own weapon against it.
     void knock(GameObject* o) { send().sendAccel(ship(), o, vesk::vector4(0, 0, 0, 0)); }
 
     BossStage* stage_ = nullptr;
-    Boss* boss_ = nullptr;
 };
 
 // The boss's own weapons, placed on the core, knocked by a ship or not.
@@ -172,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OwnWeapons,
                                          // Blocks are no one's: they break on it into debris.
                                          Turned{"mediumBlock", Weapon::mediumBlock, true, 20.0f, true},
                                          Turned{"largeBlock", Weapon::largeBlock, true, 40.0f, true}),
-                         [](const testing::TestParamInfo<Turned>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage5BossTest, ABlastedPendulumSlidesIntoTheCoreAndTakes250)
 {
@@ -237,7 +213,6 @@ TEST_F(Stage5BossTest, APendulumSwingsAboutItsPivotAndStaysWhereAShipKnocksIt)
 }
 
 // What reaches the core through an armour block, and what reaches it straight.
-enum class Hitter { ship, glaser, ray, laser, debris, block };
 struct Hit {
     const char* name;
     Hitter hitter;
@@ -255,37 +230,7 @@ TEST_P(ArmourRules, BeamsNeverHurtAndTheArmourPassesOnNineTenths)
     Boss::CoreParts* part = boss_->getParts().back();
     ASSERT_NE(part, nullptr);
     GameObject* target = c.onPart ? static_cast<GameObject*>(part) : &core();
-    const float before = core().getLife();
-    const vesk::vector4 away(-300, 250, 0, 1);
-    switch (c.hitter) {
-    case Hitter::ship:
-        send().sendDamage(ship(), target, 10.0f, nullptr);
-        break;
-    case Hitter::glaser:
-        send().sendDamage(ship(), target, 10.0f, new GLaser(ship()));
-        break;
-    case Hitter::ray:
-        send().sendDamage(ship(), target, 10.0f,
-                          new Ray(vesk::vector4(-1000, -1400, 0, 1), ship(), vesk::vector4(0, -1, 0, 0), nullptr));
-        break;
-    case Hitter::laser:
-        send().sendDamage(ship(), target, 10.0f, new Laser(ship(), ship()));
-        break;
-    case Hitter::debris: {
-        auto* piece = new Fraction;
-        piece->setPosition(away);
-        send().sendDamage(ship(), target, 10.0f, piece);
-        break;
-    }
-    case Hitter::block: {
-        auto* block = new MediumBlock;
-        block->setPosition(away);
-        send().sendDamage(block, target, 10.0f, nullptr);
-        break;
-    }
-    }
-    step(3);
-    EXPECT_FLOAT_EQ(before - core().getLife(), c.coreLoss);
+    EXPECT_FLOAT_EQ(coreLossFrom(c.hitter, target, vesk::vector4(-300, 250, 0, 1)), c.coreLoss);
     EXPECT_FLOAT_EQ(part->getLife(), Boss::CoreParts::life);
 }
 
@@ -302,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ArmourRules,
                                          Hit{"laserOnPart", Hitter::laser, true, 0.0f},
                                          Hit{"debrisOnPart", Hitter::debris, true, 9.0f},
                                          Hit{"blockOnPart", Hitter::block, true, 9.0f}),
-                         [](const testing::TestParamInfo<Hit>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage5BossTest, TheCoreLifeIsByModeItStartsOpenAndGlidesInFrom181To360)
 {
@@ -380,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Thresholds,
                                          Threshold{"below066", false, 0.659f, true},
                                          Threshold{"above03", true, 0.301f, false},
                                          Threshold{"below03", true, 0.299f, true}),
-                         [](const testing::TestParamInfo<Threshold>& i) { return std::string(i.param.name); });
+                         CaseName());
 
 TEST_F(Stage5BossTest, TheFanRateDoublesOver1500FramesFromTheTwoPlacesInTurn)
 {
@@ -599,12 +544,7 @@ TEST_F(Stage5BossTest, TheHallBurnsAndBreaksUpWithTheCore)
 TEST_F(Stage5BossTest, RunningOutOfTimeEndsTheFightWithABonusOf0)
 {
     begin(1, 300);
-    step(299);
-    EXPECT_FALSE(boss_->isDying());
-    EXPECT_EQ(boss_->getTimeLeft(), 1);
-    toDeathFrame(1);
-    EXPECT_FLOAT_EQ(boss_->getCoreLife(), 0.0f);
-    EXPECT_EQ(game_->getBossTime(), 0);
+    expectTimeOut();
     EXPECT_EQ(game_->getScore(), 0.0f);
 }
 

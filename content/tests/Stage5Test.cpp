@@ -40,18 +40,6 @@ protected:
         EXPECT_NE(stage->getScene(), nullptr);
         return stage;
     }
-    void stepTo(SceneBase* scene, int frame)
-    {
-        while (scene->getFrame() < frame)
-            step();
-    }
-    std::set<unsigned> ids()
-    {
-        std::set<unsigned> s;
-        for (const auto& e : game_->getObjects())
-            s.insert(e.first);
-        return s;
-    }
 };
 
 // The stage's world: no scroll, debris falling, a camera that may follow ±50 both ways, and no
@@ -326,11 +314,6 @@ protected:
         for (int i = 0; i < 3000 && game_->findObject(id); ++i)
             step();
         ASSERT_EQ(game_->findObject(id), nullptr);
-    }
-    void stepTo(SceneBase* scene, int frame)
-    {
-        while (scene->getFrame() < frame)
-            step();
     }
 };
 

@@ -13,8 +13,6 @@
 // and its hall. Writes stage2-*.png to stage5-*.png to render-shots/ in the build folder for
 // review.
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -62,12 +60,7 @@ protected:
         p->call("setInvincible", boost::any(600));
     }
     RealShip ships_;
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("" + name); }
     // Pixels clearly off the clear colour: something was drawn there.
     static int drawnPixels()
     {

@@ -3,8 +3,6 @@
 // at the ship at the lower left, and its Blaster on the way there. Writes turtle-*.png to
 // render-shots/ in the build folder for review.
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -25,12 +23,7 @@ protected:
         ContentRenderTest::TearDown();
         resetWorld();
     }
-    static void save(const std::string& name)
-    {
-        const std::string dir = std::string(TRENZEL_BINARY_DIR) + "/render-shots";
-        ::mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(saveBackBuffer(dir + "/turtle-" + name + ".png"));
-    }
+    static void save(const std::string& name) { saveShot("turtle-" + name); }
     // Pixels of the box brighter than the clear colour by more than a shade, and of them the
     // ones where red leads (the aiming glow, the Blaster's fire).
     static int lit(int left, int top, int right, int bottom, bool reddish = false)

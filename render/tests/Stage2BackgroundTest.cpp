@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/tests/ContentFixture.h"
 #include "render/Stage2Background.h"
+#include "render/tests/BackgroundFixture.h"
 #include "vesk/Camera.h"
 #include "world/IGame.h"
 
@@ -19,19 +19,7 @@ namespace {
 
 using stage2::Background;
 
-class Stage2BackgroundTest : public ContentTest {
-protected:
-    // The world's vectors outlive a game.
-    void SetUp() override { resetWorld(); }
-    void TearDown() override { resetWorld(); }
-    Background* findBackground()
-    {
-        for (const auto& e : game_->getObjects())
-            if (auto* b = dynamic_cast<Background*>(e.second))
-                return b;
-        return nullptr;
-    }
-};
+class Stage2BackgroundTest : public BackgroundTest<Background> {};
 
 TEST_F(Stage2BackgroundTest, LayoutTakesFiveGameDrawsPerCubeInOrder)
 {
@@ -140,20 +128,7 @@ TEST_F(Stage2BackgroundTest, CameraLooksDownFromTheUpperRightOfTheGameCameraTarg
 
 TEST_F(Stage2BackgroundTest, FadesInOverSixtyFramesAndIsGoneAfterItsFadeOut)
 {
-    start();
-    Background* background = new Background;
-    EXPECT_EQ(background->getFadeAlpha(), 1.0f);
-    step(59);
-    EXPECT_GT(background->getFadeAlpha(), 0.0f);
-    step();
-    EXPECT_EQ(background->getFadeAlpha(), 0.0f);
-    background->fadeOut();
-    step(479);
-    EXPECT_FALSE(background->isKilled());
-    step();
-    EXPECT_TRUE(background->isKilled());
-    step(2);
-    EXPECT_EQ(findBackground(), nullptr);
+    expectFadesInAndOut();
 }
 
 } // namespace

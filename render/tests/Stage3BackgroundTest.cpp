@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "content/tests/ContentFixture.h"
 #include "render/LineWalks.h"
 #include "render/Stage3Background.h"
+#include "render/tests/BackgroundFixture.h"
 #include "vesk/Camera.h"
 #include "world/IGame.h"
 
@@ -20,18 +20,7 @@ namespace {
 
 using stage3::Background;
 
-class Stage3BackgroundTest : public ContentTest {
-protected:
-    void SetUp() override { resetWorld(); }
-    void TearDown() override { resetWorld(); }
-    Background* findBackground()
-    {
-        for (const auto& e : game_->getObjects())
-            if (auto* b = dynamic_cast<Background*>(e.second))
-                return b;
-        return nullptr;
-    }
-};
+class Stage3BackgroundTest : public BackgroundTest<Background> {};
 
 float radius(const vesk::vector4& p) { return std::sqrt(p.x * p.x + p.z * p.z); }
 
@@ -161,20 +150,7 @@ TEST_F(Stage3BackgroundTest, CameraCirclesTheGameCameraTargetByAHundredthOfADegr
 
 TEST_F(Stage3BackgroundTest, FadesInOverSixtyFramesAndIsGoneAfterItsFadeOut)
 {
-    start();
-    Background* background = new Background;
-    EXPECT_EQ(background->getFadeAlpha(), 1.0f);
-    step(59);
-    EXPECT_GT(background->getFadeAlpha(), 0.0f);
-    step();
-    EXPECT_EQ(background->getFadeAlpha(), 0.0f);
-    background->fadeOut();
-    step(479);
-    EXPECT_FALSE(background->isKilled());
-    step();
-    EXPECT_TRUE(background->isKilled());
-    step(2);
-    EXPECT_EQ(findBackground(), nullptr);
+    expectFadesInAndOut();
 }
 
 // Random numbers from a list, then 0.99 (no turn) once it runs out.

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "content/tests/ContentFixture.h"
 #include "render/Stage4Background.h"
+#include "render/tests/BackgroundFixture.h"
 #include "vesk/Camera.h"
 #include "world/IGame.h"
 
@@ -19,18 +19,7 @@ namespace {
 
 using stage4::Background;
 
-class Stage4BackgroundTest : public ContentTest {
-protected:
-    void SetUp() override { resetWorld(); }
-    void TearDown() override { resetWorld(); }
-    Background* findBackground()
-    {
-        for (const auto& e : game_->getObjects())
-            if (auto* b = dynamic_cast<Background*>(e.second))
-                return b;
-        return nullptr;
-    }
-};
+class Stage4BackgroundTest : public BackgroundTest<Background> {};
 
 TEST_F(Stage4BackgroundTest, BuildingAndRunningItTakesNoGameDraws)
 {
@@ -188,20 +177,7 @@ TEST_F(Stage4BackgroundTest, CameraStandsAThousandInFrontOfTheGameCameraTarget)
 
 TEST_F(Stage4BackgroundTest, FadesInOverSixtyFramesAndIsGoneAfterItsFadeOut)
 {
-    start();
-    Background* background = new Background;
-    EXPECT_EQ(background->getFadeAlpha(), 1.0f);
-    step(59);
-    EXPECT_GT(background->getFadeAlpha(), 0.0f);
-    step();
-    EXPECT_EQ(background->getFadeAlpha(), 0.0f);
-    background->fadeOut();
-    step(479);
-    EXPECT_FALSE(background->isKilled());
-    step();
-    EXPECT_TRUE(background->isKilled());
-    step(2);
-    EXPECT_EQ(findBackground(), nullptr);
+    expectFadesInAndOut();
 }
 
 TEST(Stage4LineTexture, WalksMostlyAlongXTurningDownAboutOneTurnInThree)

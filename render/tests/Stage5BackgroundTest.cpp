@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "content/tests/ContentFixture.h"
 #include "render/Stage5Background.h"
+#include "render/tests/BackgroundFixture.h"
 #include "vesk/Camera.h"
 #include "vesk/matrix44.h"
 #include "world/IGame.h"
@@ -24,18 +24,7 @@ using stage5::Background;
 
 constexpr double degree = 3.14159265358979323846 / 180;
 
-class Stage5BackgroundTest : public ContentTest {
-protected:
-    void SetUp() override { resetWorld(); }
-    void TearDown() override { resetWorld(); }
-    Background* findBackground()
-    {
-        for (const auto& e : game_->getObjects())
-            if (auto* b = dynamic_cast<Background*>(e.second))
-                return b;
-        return nullptr;
-    }
-};
+class Stage5BackgroundTest : public BackgroundTest<Background> {};
 
 TEST_F(Stage5BackgroundTest, BuildingAndRunningItTakesNoGameDraws)
 {
@@ -246,20 +235,7 @@ TEST_F(Stage5BackgroundTest, TheCameraTurnsAboutTheGameCamerasTarget)
 
 TEST_F(Stage5BackgroundTest, FadesInOverSixtyFramesAndIsGoneAfterItsFadeOut)
 {
-    start();
-    Background* background = new Background;
-    EXPECT_EQ(background->getFadeAlpha(), 1.0f);
-    step(59);
-    EXPECT_GT(background->getFadeAlpha(), 0.0f);
-    step();
-    EXPECT_EQ(background->getFadeAlpha(), 0.0f);
-    background->fadeOut();
-    step(479);
-    EXPECT_FALSE(background->isKilled());
-    step();
-    EXPECT_TRUE(background->isKilled());
-    step(2);
-    EXPECT_EQ(findBackground(), nullptr);
+    expectFadesInAndOut();
 }
 
 TEST_F(Stage5BackgroundTest, ABoxGlowsWithTheEmissionItIsGiven)

@@ -154,6 +154,18 @@ LargeCarrier* Scene::spawnCarrier(float x, float y)
 
 Act::Act(float x, float y) { setPosition(vesk::vector4(x, y, 0, 1)); }
 
+void Machine::act(int)
+{
+    if (carriedOff()) {
+        end();
+        return;
+    }
+    if (built_ || !inReach())
+        return;
+    built_ = true;
+    build();
+}
+
 int Act::framesUntil(float from, float at)
 {
     const float speed = -LeftScrollScene::scroll.x;

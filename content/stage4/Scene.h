@@ -108,6 +108,19 @@ protected:
     static int framesUntil(float from, float at);
 };
 
+// An act that builds its machine once, when it comes within reach, and ends once carried off.
+class Machine : public Act {
+public:
+    using Act::Act;
+
+protected:
+    void act(int frame) final;
+    virtual void build() = 0;
+
+private:
+    bool built_ = false;
+};
+
 // A scene of stage 4: it sets its scroll when it starts and follows it (its script triggers on
 // its travel). It remembers the machines and generators it makes and ends what is left of them
 // with itself, so that none acts in the next scene.

@@ -35,17 +35,10 @@ void Scene1::Act1::act(int frame)
     }
 }
 
-Scene1::Act2::Act2(float x, float y) : Act(x, y) {}
+Scene1::Act2::Act2(float x, float y) : Machine(x, y) {}
 
-void Scene1::Act2::act(int)
+void Scene1::Act2::build()
 {
-    if (carriedOff()) {
-        end();
-        return;
-    }
-    if (built_ || !inReach())
-        return;
-    built_ = true;
     ScrolledLayer* layer = scrolledLayer();
     const float x0 = x();
     const int wait = framesUntil(x0, liftAt);
@@ -60,17 +53,10 @@ void Scene1::Act2::act(int)
     new Linkage2(lift, gear, 180.0f / rise);
 }
 
-Scene1::Act3::Act3(float x, float y) : Act(x, y) {}
+Scene1::Act3::Act3(float x, float y) : Machine(x, y) {}
 
-void Scene1::Act3::act(int)
+void Scene1::Act3::build()
 {
-    if (carriedOff()) {
-        end();
-        return;
-    }
-    if (built_ || !inReach())
-        return;
-    built_ = true;
     ScrolledLayer* layer = scrolledLayer();
     const float x0 = x();
     ChildRotLayer* turning = makeGearLayer(layer, vesk::vector4(x0, floorFace - 80, 0, 1));

@@ -43,7 +43,7 @@ public:
     // The lift: built once within reach, hidden in the floor; it rises by `rise` once the scroll
     // has brought it to x = liftAt, turning its gear with it (Linkage2), and carries a laser
     // turret that opens as the lift starts and fires 120 frames later.
-    class Act2 : public Act {
+    class Act2 : public Machine {
     public:
         static constexpr float liftAt = 280.0f;
         static constexpr float rise = 150.0f;
@@ -51,10 +51,7 @@ public:
         Act2(float x, float y);
 
     protected:
-        void act(int frame) override;
-
-    private:
-        bool built_ = false;
+        void build() override;
     };
 
     // The laser gear under the ceiling with its counterweight and its bolt hatch: the gear warms
@@ -62,7 +59,7 @@ public:
     // and turns it (Linkage2) by weightDrop × turnFactor, a little clockwise, so that its beams
     // keep off the ship's lane; the hatch opens once it is well on the screen; a destroy linkage
     // breaks the gear with the hatch, which goes once it has passed the ship.
-    class Act3 : public Act {
+    class Act3 : public Machine {
     public:
         static constexpr float warmAt = 380.0f;
         static constexpr float hatchAt = 300.0f;
@@ -74,10 +71,7 @@ public:
         Act3(float x, float y);
 
     protected:
-        void act(int frame) override;
-
-    private:
-        bool built_ = false;
+        void build() override;
     };
 
     explicit Scene1(StageBase& stage) : LeftScrollScene(stage) {}

@@ -7,17 +7,10 @@
 
 namespace trenzel::stage4 {
 
-Scene2::Act1::Act1(float x, float y) : Act(x, y) {}
+Scene2::Act1::Act1(float x, float y) : Machine(x, y) {}
 
-void Scene2::Act1::act(int)
+void Scene2::Act1::build()
 {
-    if (carriedOff()) {
-        end();
-        return;
-    }
-    if (built_ || !inReach())
-        return;
-    built_ = true;
     ScrolledLayer* layer = scrolledLayer();
     const float x0 = x();
     const vesk::vector4 half(60, 70, 30, 0);
@@ -36,17 +29,10 @@ void Scene2::Act1::act(int)
     new Linkage2(sinker, gear, 1.0f);
 }
 
-Scene2::Act2::Act2(float x, float y) : Act(x, y) {}
+Scene2::Act2::Act2(float x, float y) : Machine(x, y) {}
 
-void Scene2::Act2::act(int)
+void Scene2::Act2::build()
 {
-    if (carriedOff()) {
-        end();
-        return;
-    }
-    if (built_ || !inReach())
-        return;
-    built_ = true;
     ScrolledLayer* layer = scrolledLayer();
     const float x0 = x();
     const vesk::vector4 half(50, 80, 30, 0);

@@ -25,7 +25,7 @@ public:
     // The rising and sliding block (VHElevator) with a small gear on its front that turns with
     // the block's travel (Linkage1), and the sinking block (VElevator) behind it with its gear
     // (Linkage2). Each moves once the scroll has brought it to x = moveAt.
-    class Act1 : public Act {
+    class Act1 : public Machine {
     public:
         static constexpr float moveAt = 330.0f;
         static constexpr float rise = 160.0f;
@@ -34,16 +34,13 @@ public:
         Act1(float x, float y);
 
     protected:
-        void act(int frame) override;
-
-    private:
-        bool built_ = false;
+        void build() override;
     };
 
     // The dog-leg: a floor press rising by `press` and, 260 further on, a ceiling press sinking
     // by as much, each when it reaches x = moveAt; each turns a gear (Linkage2); the floor press
     // carries a bolt hatch facing the ship that opens once the press is up.
-    class Act2 : public Act {
+    class Act2 : public Machine {
     public:
         static constexpr float moveAt = 350.0f;
         static constexpr float press = 170.0f;
@@ -52,10 +49,7 @@ public:
         Act2(float x, float y);
 
     protected:
-        void act(int frame) override;
-
-    private:
-        bool built_ = false;
+        void build() override;
     };
 
     explicit Scene2(StageBase& stage) : LeftScrollScene(stage) {}

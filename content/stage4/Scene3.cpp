@@ -196,17 +196,10 @@ void Scene3::GenHeavyFighter::act(int frame)
 
 // ---- the platform -------------------------------------------------------------------------
 
-Scene3::Act3::Act3(float x, float y) : Act(x, y) {}
+Scene3::Act3::Act3(float x, float y) : Machine(x, y) {}
 
-void Scene3::Act3::act(int)
+void Scene3::Act3::build()
 {
-    if (carriedOff()) {
-        end();
-        return;
-    }
-    if (built_ || !inReach())
-        return;
-    built_ = true;
     ScrolledLayer* layer = scrolledLayer();
     const float x0 = x();
     const int wait = framesUntil(x0, riseAt);

@@ -157,7 +157,7 @@ public:
     // and slides towards the ship, turning the gear on its front with its travel (Linkage1); two
     // laser turrets on it open as it rises and fire along the low half; the first turret powers
     // the platform (a destroy linkage): break it and the platform breaks with all it carries.
-    class Act3 : public Act {
+    class Act3 : public Machine {
     public:
         static constexpr float riseAt = 360.0f;
         static constexpr float rise = 260.0f;
@@ -167,10 +167,7 @@ public:
         Act3(float x, float y);
 
     protected:
-        void act(int frame) override;
-
-    private:
-        bool built_ = false;
+        void build() override;
     };
 
     explicit Scene3(StageBase& stage) : LeftScrollScene(stage) {}

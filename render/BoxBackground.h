@@ -4,12 +4,14 @@
 // batch, the fade overlay, then a depth clear so that the play field is drawn over the
 // background, never into it.
 
+#include <algorithm>
 #include <vector>
 
 #include "render/BackgroundBase.h"
 #include "vesk/Camera.h"
 #include "vesk/Fog.h"
 #include "vesk/Material.h"
+#include "vesk/Object.h"
 #include "vesk/vector4.h"
 
 namespace trenzel {
@@ -38,6 +40,21 @@ protected:
     // The same with afterScene run between the boxes and the fade overlay.
     template <class Blocks, class AfterScene>
     void drawFrame(const Blocks& blocks, AfterScene&& afterScene);
+    // The boxes into order, farthest from the camera first; with the depth test on, the order
+    // of equal distances shows nowhere.
+    template <class Block>
+    void sortFarFirst(const std::vector<vesk::Ref<Block>>& blocks, std::vector<Block*>& order) const
+    {
+        order.clear();
+        for (const vesk::Ref<Block>& block : blocks)
+            order.push_back(block.get());
+        const vesk::vector4 eye = camera_.getPosition();
+        auto distance = [&eye](Block* b) {
+            const vesk::vector4 d = b->getPosition() - eye;
+            return d.x * d.x + d.y * d.y + d.z * d.z;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](Block* a, Block* b) { return distance(a) > distance(b); });
+    }
     vesk::PerspectiveCamera& sceneCamera() { return camera_; }
     vesk::Fog& sceneFog() { return fog_; }
 

@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "vesk/MatrixSaver.h"
@@ -145,20 +144,7 @@ void Background::onUpdate(UpdateMessage* message)
         block->advance(pace);
 }
 
-void Background::sortByDistance()
-{
-    drawOrder_.clear();
-    for (const vesk::Ref<Block>& block : blocks_)
-        drawOrder_.push_back(block.get());
-    const vesk::vector4 eye = getCamera().getPosition();
-    auto distance = [&eye](Block* b) {
-        const vesk::vector4 d = b->getPosition() - eye;
-        return d.x * d.x + d.y * d.y + d.z * d.z;
-    };
-    // Far ones first; with the depth test on, the order of equal distances shows nowhere.
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
-                     [&](Block* a, Block* b) { return distance(a) > distance(b); });
-}
+void Background::sortByDistance() { sortFarFirst(blocks_, drawOrder_); }
 
 void Background::draw()
 {

@@ -65,9 +65,4 @@ WeakIterator* Scene::spawnSliding2(float x, float y, bool reversed)
     return spawnIterator(x, y, new WeakIterator_Sliding2, reversed);
 }
 
-WeakIterator* Scene::spawnDefense(float x, float y, bool side, bool reversed)
-{
-    return spawnIterator(x, y, new WeakIterator_Defense(side), reversed);
-}
-
 } // namespace trenzel::stage5

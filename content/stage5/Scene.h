@@ -27,7 +27,6 @@ public:
     WeakIterator* spawnIterator(float x, float y, IControler* controler, bool reversed = false);
     WeakIterator* spawnSliding(float x, float y, bool side, bool reversed = false);
     WeakIterator* spawnSliding2(float x, float y, bool reversed = false);
-    WeakIterator* spawnDefense(float x, float y, bool side, bool reversed = false);
 
 private:
     void fall(MediumBlock* block, float x, float y);

@@ -31,6 +31,8 @@ int cellOf(float v, float minimum, float maximum)
 CollisionIndex::CollisionIndex(const vesk::vector4& minimum, const vesk::vector4& maximum)
     : minimum_(minimum), maximum_(maximum)
 {
+    rowEntries_.assign(static_cast<std::size_t>(cellOfY(maximum_.y)) + 1, 0);
+    clear();
 }
 
 int CollisionIndex::cellOfX(float x) const { return cellOf(x, minimum_.x, maximum_.x); }
@@ -42,6 +44,7 @@ void CollisionIndex::clear()
     solids_.clear();
     spheres_.clear();
     everywhere_.clear();
+    bandCount_ = 0;
     built_ = false;
 }
 
@@ -88,6 +91,15 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
 
 void CollisionIndex::build()
 {
+    const std::size_t parts = prepare(1);
+    for (std::size_t p = 0; p < parts; ++p)
+        buildPart(p);
+    finishBuild();
+}
+
+std::size_t CollisionIndex::prepare(std::size_t parts)
+{
+    built_ = false;
     x0_ = y0_ = 1 << 30;
     x1_ = y1_ = -1;
     for (const Solid& s : solids_) {
@@ -98,43 +110,114 @@ void CollisionIndex::build()
     }
     if (solids_.empty())
         x0_ = y0_ = 0;
+    rowBand_.assign(static_cast<std::size_t>(std::max(y1_ - y0_ + 1, 0)), 0);
+    // Bands of whole rows, each closed once it holds its share of the entries.
+    parts = std::max<std::size_t>(1, std::min<std::size_t>(parts, rowBand_.size()));
+    std::uint64_t total = 0;
+    if (parts > 1) {
+        std::fill(rowEntries_.begin(), rowEntries_.end(), 0u);
+        rows_.clear();
+        for (const Solid& s : solids_) {
+            rows_.push_back({s.cellY, static_cast<std::int16_t>(s.y1)});
+            for (int y = s.cellY; y <= s.y1; ++y)
+                rowEntries_[static_cast<std::size_t>(y)] += static_cast<std::uint32_t>(s.x1 - s.cellX + 1);
+        }
+        for (int y = y0_; y <= y1_; ++y)
+            total += rowEntries_[static_cast<std::size_t>(y)];
+    }
+    bandCount_ = 0;
+    std::uint64_t sum = 0;
+    for (int y = y0_; y <= y1_ || bandCount_ == 0;) {
+        if (bands_.size() <= bandCount_)
+            bands_.push_back(std::make_unique<Band>());
+        Band& band = *bands_[bandCount_];
+        band.rowBegin = y;
+        const std::uint64_t goal = total * (bandCount_ + 1) / parts;
+        do {
+            if (y <= y1_) {
+                sum += rowEntries_[static_cast<std::size_t>(y)];
+                rowBand_[static_cast<std::size_t>(y - y0_)] = static_cast<std::uint32_t>(bandCount_);
+            }
+            ++y;
+        } while (y <= y1_ && (sum < goal || bandCount_ + 1 == parts));
+        band.rowEnd = y;
+        ++bandCount_;
+    }
+    return bandCount_;
+}
+
+void CollisionIndex::buildPart(std::size_t part)
+{
+    Band& band = *bands_[part];
     const int width = x1_ - x0_ + 1;
+    const int rowBegin = band.rowBegin, rowEnd = band.rowEnd;
+    // Keys from the band's first cell on: fewer digits to sort.
+    const auto base = static_cast<std::uint32_t>((rowBegin - y0_) * width) * groups;
     // Sorted by cell and, within a cell, by how the cell lies in the solid's cells (groupOf): a
     // radix sort of the keys, stable, so each group keeps slot order. Its work follows the
     // entries, never the cells of the field, most of which are empty.
-    keyed_.clear();
-    unsorted_.clear();
+    // The vectors only grow; n counts what this build wrote. Fields are written where they
+    // belong: an entry made whole on the stack and copied stalls on its own parts' stores.
+    std::size_t n = 0;
     std::uint32_t largest = 0;
-    for (std::uint32_t slot = 0; slot < solids_.size(); ++slot) {
+    const auto slots = static_cast<std::uint32_t>(solids_.size());
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        int yFrom, yTo;
+        if (bandCount_ == 1) {
+            yFrom = solids_[slot].cellY;
+            yTo = solids_[slot].y1;
+        } else {
+            const Rows r = rows_[slot];
+            if (r.last < rowBegin || r.first >= rowEnd)
+                continue;
+            yFrom = std::max<int>(r.first, rowBegin);
+            yTo = std::min<int>(r.last, rowEnd - 1);
+        }
         const Solid& s = solids_[slot];
-        for (int y = s.cellY; y <= s.y1; ++y)
-            for (int x = s.cellX; x <= s.x1; ++x) {
+        const std::size_t need = n + static_cast<std::size_t>((yTo - yFrom + 1) * (s.x1 - s.cellX + 1));
+        if (need > band.keyed.size()) {
+            const std::size_t size = std::max(need, 2 * band.keyed.size());
+            band.keyed.resize(size);
+            band.sortedKeyed.resize(size);
+            band.unsorted.resize(size);
+        }
+        Keyed* k = band.keyed.data() + n;
+        CellEntry* c = band.unsorted.data() + n;
+        for (int y = yFrom; y <= yTo; ++y)
+            for (int x = s.cellX; x <= s.x1; ++x, ++k, ++c, ++n) {
                 const auto key = static_cast<std::uint32_t>(((y - y0_) * width + (x - x0_)) * groups) +
-                                 groupOf(s, x, y);
+                                 groupOf(s, x, y) - base;
                 largest = std::max(largest, key);
-                keyed_.push_back({key, static_cast<std::uint32_t>(unsorted_.size())});
-                unsorted_.push_back(CellEntry{s.minX, s.minY, s.minZ, s.maxX, s.maxY, s.maxZ, slot});
+                k->key = key;
+                k->entry = static_cast<std::uint32_t>(n);
+                c->minX = s.minX;
+                c->minY = s.minY;
+                c->minZ = s.minZ;
+                c->maxX = s.maxX;
+                c->maxY = s.maxY;
+                c->maxZ = s.maxZ;
+                c->slot = slot;
             }
     }
     constexpr unsigned digitBits = 9;
     for (unsigned shift = 0; shift == 0 || (largest >> shift) != 0; shift += digitBits) {
         std::uint32_t start[(1u << digitBits) + 1] = {};
-        for (const Keyed& k : keyed_)
-            ++start[((k.key >> shift) & ((1u << digitBits) - 1)) + 1];
+        const Keyed* from = band.keyed.data();
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[((from[i].key >> shift) & ((1u << digitBits) - 1)) + 1];
         for (std::size_t d = 1; d <= (1u << digitBits); ++d)
             start[d] += start[d - 1];
-        sortedKeyed_.resize(keyed_.size());
-        for (const Keyed& k : keyed_)
-            sortedKeyed_[start[(k.key >> shift) & ((1u << digitBits) - 1)]++] = k;
-        keyed_.swap(sortedKeyed_);
+        Keyed* to = band.sortedKeyed.data();
+        for (std::size_t i = 0; i < n; ++i)
+            to[start[(from[i].key >> shift) & ((1u << digitBits) - 1)]++] = from[i];
+        band.keyed.swap(band.sortedKeyed);
     }
-    keys_.resize(keyed_.size());
-    cells_.resize(keyed_.size());
-    for (std::size_t i = 0; i < keyed_.size(); ++i) {
-        keys_[i] = keyed_[i].key;
-        cells_[i] = unsorted_[keyed_[i].entry];
+    band.keys.resize(n);
+    band.cells.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        band.keys[i] = band.keyed[i].key + base;
+        band.cells[i] = band.unsorted[band.keyed[i].entry];
     }
-    built_ = true;
 
     // Every pair whose boxes overlap, once: in the cell of the overlap's minimum corner, which is
     // the first column of one of the two and the first row of one of the two. So a cell pairs
@@ -144,12 +227,13 @@ void CollisionIndex::build()
     // same monotonic division), so that needs no test. Piles of debris put dozens of boxes in
     // one cell and a fifth of their pairs meet: the test of a pair is branch-free and every
     // pair is written, the cursor moving on past a meeting.
+    std::vector<Pair>& pairs = band.pairs;
     std::size_t count = 0;
     auto pairUp = [&](const CellEntry* a, const CellEntry* from, const CellEntry* to) {
         const std::size_t room = count + static_cast<std::size_t>(to - from);
-        if (room > pairs_.size())
-            pairs_.resize(std::max(room, 2 * pairs_.size()));
-        Pair* out = pairs_.data() + count;
+        if (room > pairs.size())
+            pairs.resize(std::max(room, 2 * pairs.size()));
+        Pair* out = pairs.data() + count;
         const CellEntry e = *a;
         for (const CellEntry* b = from; b != to; ++b) {
             const bool meets = !(e.minX > b->maxX) & !(b->minX > e.maxX) & !(e.minY > b->maxY) &
@@ -157,52 +241,68 @@ void CollisionIndex::build()
             *out = e.slot < b->slot ? Pair{e.slot, b->slot} : Pair{b->slot, e.slot};
             out += meets;
         }
-        count = static_cast<std::size_t>(out - pairs_.data());
+        count = static_cast<std::size_t>(out - pairs.data());
     };
-    const std::size_t n = keys_.size();
+    const std::uint32_t* keys = band.keys.data();
     for (std::size_t i = 0; i < n;) {
         // One cell's run, its groups in order.
-        const std::uint32_t cell = keys_[i] / groups;
+        const std::uint32_t cell = keys[i] / groups;
         std::size_t bound[groups + 1];
         bound[0] = i;
         for (std::uint32_t g = 0; g < groups; ++g) {
-            while (i < n && keys_[i] == cell * groups + g)
+            while (i < n && keys[i] == cell * groups + g)
                 ++i;
             bound[g + 1] = i;
         }
-        const CellEntry* at = cells_.data();
+        const CellEntry* at = band.cells.data();
         for (const CellEntry* a = at + bound[beginsHere]; a != at + bound[beginsHere + 1]; ++a)
             pairUp(a, a + 1, at + bound[groups]);
         for (const CellEntry* a = at + bound[beginsInColumn]; a != at + bound[beginsInColumn + 1]; ++a)
             pairUp(a, at + bound[beginsInRow], at + bound[beginsInRow + 1]);
     }
+    // Half the pairs of a pile are spheres apart: branch-free again.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pair p = pairs[i];
+        pairs[kept] = p;
+        kept += spheresApart(p.first, p.second) ? 0 : 1;
+    }
+    band.kept = kept;
+}
 
-    // Grouped by the smaller slot (the smaller id), leaving out the spheres that cannot meet.
+void CollisionIndex::finishBuild()
+{
+    // Grouped by the smaller slot (the smaller id).
     const std::size_t slots = solids_.size();
     partnerStart_.assign(slots + 1, 0);
-    std::size_t kept = 0;
-    // Half the pairs of a pile are spheres apart: branch-free again.
-    for (std::size_t i = 0; i < count; ++i) {
-        const Pair p = pairs_[i];
-        const std::size_t keep = spheresApart(p.first, p.second) ? 0 : 1;
-        pairs_[kept] = p;
-        kept += keep;
-        partnerStart_[p.first + 1] += static_cast<std::uint32_t>(keep);
+    for (std::size_t b = 0; b < bandCount_; ++b) {
+        const Band& band = *bands_[b];
+        for (std::size_t i = 0; i < band.kept; ++i)
+            ++partnerStart_[band.pairs[i].first + 1];
     }
     for (std::size_t s = 1; s <= slots; ++s)
         partnerStart_[s] += partnerStart_[s - 1];
-    partners_.resize(kept);
+    partners_.resize(partnerStart_[slots]);
     fill_.assign(partnerStart_.begin(), partnerStart_.end());
-    for (std::size_t i = 0; i < kept; ++i)
-        partners_[fill_[pairs_[i].first]++] = pairs_[i].second;
-    // Cells are visited row by row, not in slot order: each slot's few partners are sorted.
+    for (std::size_t b = 0; b < bandCount_; ++b) {
+        const Band& band = *bands_[b];
+        for (std::size_t i = 0; i < band.kept; ++i)
+            partners_[fill_[band.pairs[i].first]++] = band.pairs[i].second;
+    }
+    // Cells are visited row by row, not in slot order: each slot's partners are sorted. Most
+    // have a few; a wall that a pile leans on has hundreds.
     for (std::size_t s = 0; s < slots; ++s) {
         std::uint32_t* first = partners_.data() + partnerStart_[s];
         std::uint32_t* last = partners_.data() + partnerStart_[s + 1];
+        if (last - first > 16) {
+            std::sort(first, last);
+            continue;
+        }
         for (std::uint32_t* i = first + 1; i < last; ++i)
             for (std::uint32_t* j = i; j > first && *(j - 1) > *j; --j)
                 std::swap(*(j - 1), *j);
     }
+    built_ = true;
 }
 
 bool CollisionIndex::spheresApart(std::uint32_t first, std::uint32_t second) const
@@ -217,10 +317,11 @@ bool CollisionIndex::spheresApart(std::uint32_t first, std::uint32_t second) con
 void CollisionIndex::groupRange(std::uint32_t cell, std::uint32_t group, const CellEntry*& begin,
                                 const CellEntry*& end) const
 {
-    const auto first = std::lower_bound(keys_.begin(), keys_.end(), cell * groups + group);
-    const auto last = std::lower_bound(first, keys_.end(), cell * groups + group + 1);
-    begin = cells_.data() + (first - keys_.begin());
-    end = cells_.data() + (last - keys_.begin());
+    const Band& band = *bands_[rowBand_[cell / static_cast<std::uint32_t>(x1_ - x0_ + 1)]];
+    const auto first = std::lower_bound(band.keys.begin(), band.keys.end(), cell * groups + group);
+    const auto last = std::lower_bound(first, band.keys.end(), cell * groups + group + 1);
+    begin = band.cells.data() + (first - band.keys.begin());
+    end = band.cells.data() + (last - band.keys.begin());
 }
 
 std::uint32_t CollisionIndex::groupOf(const Solid& s, int x, int y)

@@ -9,6 +9,7 @@
 // phase is a look-up.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vesk/Box.h"
@@ -41,6 +42,14 @@ public:
     // Once every solid was added; clear() undoes it.
     void build();
     bool isBuilt() const { return built_; }
+    // The same in parts that threads can share: prepare on one thread splits the rows of cells
+    // into at most that many bands of about equal entries and returns their count; then each
+    // band is built once, on any thread, the bands at the same time; finishBuild, once all are,
+    // gathers their pairs. The answers never depend on the split: each pair is found in one
+    // cell, and each solid's partners are sorted.
+    std::size_t prepare(std::size_t parts);
+    void buildPart(std::size_t part);
+    void finishBuild();
 
     // For a plain query box whose game-grid cells are from to to (possibly empty): appends the
     // solids above id that the game's grid gives a touching query of the box, in ascending id.
@@ -107,6 +116,13 @@ private:
     vesk::vector4 minimum_, maximum_;
     // Slot by slot, in ascending id.
     std::vector<Solid> solids_;
+    // Beside them, each solid's first and last row: a band looks for its solids in these alone.
+    struct Rows {
+        std::int16_t first, last;
+    };
+    std::vector<Rows> rows_;
+    // The entries each row of the whole field holds, for the split into bands.
+    std::vector<std::uint32_t> rowEntries_;
     // Beside them, each sphere's centre and radius (a radius not a number for other models): the
     // pairs are sifted by these alone, which lie close together in the cache.
     struct Sphere {
@@ -116,21 +132,31 @@ private:
     // Tested by every query: models that are not plain, boxes with a coordinate that is not a
     // number, and boxes over too many cells.
     std::vector<Solid> everywhere_;
-    // The cells of [x0, x1] × [y0, y1] are numbered row by row. cells_ holds each solid once
-    // for every cell it is in, by key (cell × groups + group; keys_ beside it), in slot order
-    // within a key.
+    // The cells of [x0, x1] × [y0, y1] are numbered row by row.
     int x0_ = 0, y0_ = 0, x1_ = -1, y1_ = -1;
     struct Keyed {
         std::uint32_t key, entry;
     };
-    std::vector<Keyed> keyed_, sortedKeyed_;
-    std::vector<CellEntry> unsorted_;
-    std::vector<std::uint32_t> keys_;
-    std::vector<CellEntry> cells_;
+    // The cells of the rows [rowBegin, rowEnd): its keys hold each solid once for every cell of
+    // those rows it is in, by key (cell × groups + group; cells beside them), in slot order
+    // within a key; its pairs are those found in its cells, the first kept of them meeting. A
+    // band's thread writes it alone: its own cache lines.
+    struct alignas(64) Band {
+        int rowBegin = 0, rowEnd = 0;
+        std::vector<Keyed> keyed, sortedKeyed;
+        std::vector<CellEntry> unsorted;
+        std::vector<std::uint32_t> keys;
+        std::vector<CellEntry> cells;
+        std::vector<Pair> pairs;
+        std::size_t kept = 0;
+    };
+    std::vector<std::unique_ptr<Band>> bands_;
+    std::size_t bandCount_ = 0;
+    // The band of each row of [y0, y1].
+    std::vector<std::uint32_t> rowBand_;
     std::vector<std::uint32_t> fill_;
     // Slot s's partners (slots of larger ids that its box meets) are
     // partners_[partnerStart_[s], partnerStart_[s + 1]), in ascending slot.
-    std::vector<Pair> pairs_;
     std::vector<std::uint32_t> partnerStart_;
     std::vector<std::uint32_t> partners_;
     bool built_ = false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
+#include "world/CollisionIndex.h"
 #include "world/Solid.h"
 
 namespace trenzel {
@@ -25,13 +27,30 @@ private:
 // The main thread watches for the workers' end a little before it sleeps: they usually end
 // within microseconds of it, and a wake-up costs more. Spins with the processor's pause, never
 // by yielding (a system call each round), and for a fixed count, not a time.
+void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 void awhile(const std::atomic<bool>& flag)
 {
     constexpr int rounds = 4096;
-    for (int i = 0; i < rounds && !flag.load(std::memory_order_acquire); ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+    for (int i = 0; i < rounds && !flag.load(std::memory_order_acquire); ++i)
+        pause();
+}
+
+// Waits for what another thread is about to end within microseconds: with the processor's
+// pause, then, should that thread have lost its processor, giving this one up now and then.
+template <class Done>
+void until(Done done)
+{
+    for (int i = 0; !done(); ++i) {
+        if (i < 4096)
+            pause();
+        else
+            std::this_thread::yield();
     }
 }
 
@@ -146,6 +165,54 @@ void CollisionWork::clear()
     }
 }
 
+void SharedPhase::open(CollisionIndex& index, std::size_t parts, CollisionWork& work)
+{
+    index_ = &index;
+    work_ = &work;
+    parts_ = parts;
+    nextPart_.store(0, std::memory_order_relaxed);
+    builtParts_.store(0, std::memory_order_relaxed);
+    indexBuilt_.store(false, std::memory_order_relaxed);
+    open_.store(true, std::memory_order_seq_cst);
+}
+
+void SharedPhase::buildBands()
+{
+    for (;;) {
+        const std::size_t part = nextPart_.fetch_add(1, std::memory_order_relaxed);
+        if (part >= parts_)
+            return;
+        index_->buildPart(part);
+        builtParts_.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+void SharedPhase::join(std::size_t batch)
+{
+    // With close(): either the phase sees this helper inside, or the helper sees it closed.
+    inside_.fetch_add(1, std::memory_order_seq_cst);
+    if (open_.load(std::memory_order_seq_cst)) {
+        buildBands();
+        until([this] { return indexBuilt_.load(std::memory_order_acquire); });
+        work_->work(batch);
+    }
+    inside_.fetch_sub(1, std::memory_order_release);
+}
+
+void SharedPhase::buildIndex()
+{
+    buildBands();
+    until([this] { return builtParts_.load(std::memory_order_acquire) == parts_; });
+    index_->finishBuild();
+    indexBuilt_.store(true, std::memory_order_release);
+}
+
+void SharedPhase::close()
+{
+    open_.store(false, std::memory_order_seq_cst);
+    until([this] { return inside_.load(std::memory_order_seq_cst) == 0; });
+}
+
 void CollisionThread::Gate::raise()
 {
     bool wake;
@@ -182,13 +249,13 @@ CollisionThread::CollisionThread() { launch(); }
 
 CollisionThread::~CollisionThread() { stop(); }
 
-void CollisionThread::start(CollisionWork& work, std::size_t batch)
+void CollisionThread::start(SharedPhase& phase, std::size_t batch)
 {
     // A thread that could not be made stays done; the others and the main thread take its part.
     if (!getHandle())
         return;
-    work_ = &work;
-    batch_ = batch;
+    phase_.store(&phase, std::memory_order_relaxed);
+    batch_.store(batch, std::memory_order_relaxed);
     done_.lower();
     go_.raise();
 }
@@ -212,7 +279,7 @@ int CollisionThread::run()
         go_.lower();
         if (stop_)
             break;
-        work_->work(batch_);
+        phase_.load(std::memory_order_relaxed)->join(batch_.load(std::memory_order_relaxed));
         done_.raise();
     }
     // Nobody waits for work that a stop overtook.

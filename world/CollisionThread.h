@@ -15,6 +15,7 @@
 namespace trenzel {
 
 class CollideMessage;
+class CollisionIndex;
 class Solid;
 
 // What one thread's share of a collision phase sent. Its own cache lines: the thread writes it for
@@ -81,6 +82,38 @@ private:
     alignas(64) std::atomic<std::size_t> nextRun_{0};
 };
 
+// A collision phase that threads share: first the bands of the collision index, then the solids'
+// collide(). The main thread opens it, builds bands with the helpers, finishes the index and
+// later, once it finds no solid left, closes it. A helper that wakes late, after the close, finds
+// it closed and touches nothing, so the main thread never waits for a helper that has not begun:
+// only for the work that helpers hold.
+class SharedPhase {
+public:
+    // Main thread, while no helper is inside: the index's bands (from its prepare) and the work.
+    void open(CollisionIndex& index, std::size_t parts, CollisionWork& work);
+    // A helper with its batch: takes bands, then, once the index is finished, solids, until none
+    // is left. Does nothing in a closed phase.
+    void join(std::size_t batch);
+    // Main thread, after open: builds bands until none is left, waits for those that helpers
+    // build and finishes the index. The helpers go on to the solids.
+    void buildIndex();
+    // Main thread, once its own share of the solids found none left: returns when no helper is
+    // inside any more; from then on the phase is closed.
+    void close();
+
+private:
+    void buildBands();
+
+    CollisionIndex* index_ = nullptr;
+    CollisionWork* work_ = nullptr;
+    std::size_t parts_ = 0;
+    alignas(64) std::atomic<std::size_t> nextPart_{0};
+    alignas(64) std::atomic<std::size_t> builtParts_{0};
+    std::atomic<bool> indexBuilt_{false};
+    alignas(64) std::atomic<bool> open_{false};
+    std::atomic<int> inside_{0};
+};
+
 class CollisionThread : public vesk::Thread {
 public:
     // The thread starts at once and waits for work.
@@ -88,9 +121,9 @@ public:
     // Stops and joins the thread.
     ~CollisionThread() override;
 
-    // Main thread, while the worker waits: the worker takes part in the work with the batch.
-    void start(CollisionWork& work, std::size_t batch);
-    // Returns once the work started last is done (the worker found no run left).
+    // Main thread: the worker takes part in the phase with the batch.
+    void start(SharedPhase& phase, std::size_t batch);
+    // Returns once the worker has ended what it was started for last.
     void wait();
     void stop();
 
@@ -116,8 +149,10 @@ private:
         vesk::Semaphore wake_;
     };
 
-    CollisionWork* work_ = nullptr; // set before go_ is raised
-    std::size_t batch_ = 0;
+    // Set before go_ is raised; a worker that wakes late may read them while the next start
+    // writes them.
+    std::atomic<SharedPhase*> phase_{nullptr};
+    std::atomic<std::size_t> batch_{0};
     std::atomic<bool> stop_{false};
     Gate go_{false};
     Gate done_{true};

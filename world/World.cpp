@@ -75,6 +75,7 @@ World::World(int threads) : serial_(++worldSerial), grid_(100, 100, 1), index_(g
     for (auto& entry : threadMap_)
         threads_.push_back(entry.second.get());
     work_ = std::make_unique<CollisionWork>(threads_.size() + 1);
+    phase_ = std::make_unique<SharedPhase>();
     currentWorld = this;
 }
 
@@ -238,10 +239,10 @@ void World::deliverCollisions()
 {
     if (!working_)
         return;
-    // The main thread is free now: it takes what the collision threads have not begun yet.
+    // The main thread is free now: it takes what the collision threads have not begun yet, and
+    // waits only for what they hold.
     work_->work(0);
-    for (std::size_t t = 0; t < started_; ++t)
-        threads_[t]->wait();
+    phase_->close();
     working_ = false;
     deliverNow_ = true;
     // The messages are queued in the order one thread would have queued them: solid by solid in
@@ -434,10 +435,10 @@ void World::collisionPhase()
     }
     phaseThreads_ = static_cast<int>(helpers + 1);
     work_->assign(solids_, solidCells_, cellCount(grid_), helpers > 0);
-    // Every pair at once, on this thread: looking for each solid's own on its thread (tried)
-    // tested every pair twice and made 20,000 solids slower on 8 threads than on one.
-    index_.build();
     if (helpers == 0) {
+        // Every pair at once: looking for each solid's own on its thread (tried) tested every
+        // pair twice and made 20,000 solids slower on 8 threads than on one.
+        index_.build();
         // The messages are queued at the end of the phase and handled in the next walk.
         work_->work(0);
         const std::exception_ptr failure = work_->collect(merged_);
@@ -446,11 +447,14 @@ void World::collisionPhase()
             std::rethrow_exception(failure);
         return;
     }
+    // The index in bands, a few for each thread, so that a thread late to wake leaves its share
+    // to the others.
+    phase_->open(index_, index_.prepare(bandsPerThread * (helpers + 1)), *work_);
     deliverNow_ = false;
     working_ = true;
-    started_ = helpers;
     for (std::size_t t = 0; t < helpers; ++t)
-        threads_[t]->start(*work_, t + 1);
+        threads_[t]->start(*phase_, t + 1);
+    phase_->buildIndex();
 }
 
 void World::step()
@@ -467,6 +471,8 @@ void World::finish()
     // Every thread ends its current work before any is joined and destroyed and before the
     // objects go: while they work, they read the solid list, the grid and the objects. What they
     // kept is dropped (those messages were never queued, so their pools take them back).
+    if (working_)
+        phase_->close();
     for (CollisionThread* t : threads_)
         t->wait();
     threads_.clear();

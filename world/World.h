@@ -19,6 +19,7 @@ class CollideMessage;
 class CollisionThread;
 class CollisionWork;
 class GameObject;
+class SharedPhase;
 class Solid;
 
 class World {
@@ -84,6 +85,8 @@ public:
     static constexpr std::size_t defaultSolidsPerThread = 2048;
     // Fewer helpers than this are not worth waking (the phase stays on the main thread).
     static constexpr std::size_t minHelpers = 3;
+    // A shared phase splits the index into this many bands per thread.
+    static constexpr std::size_t bandsPerThread = 3;
     void setSolidsPerThread(std::size_t solids) { solidsPerThread_ = solids; }
     // The threads (the main one among them) of the last collision phase.
     int getPhaseThreads() const { return phaseThreads_; }
@@ -179,8 +182,7 @@ private:
     double* gridTime_ = nullptr;
     std::size_t solidsPerThread_ = defaultSolidsPerThread;
     int phaseThreads_ = 1;
-    // The collision threads started in the running phase.
-    std::size_t started_ = 0;
+    std::unique_ptr<SharedPhase> phase_;
 };
 
 } // namespace trenzel

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "vesk/Random.h"
+#include "world/CollisionIndex.h"
+#include "world/CollisionThread.h"
 #include "world/MessageServer.h"
 #include "world/World.h"
 #include "world/tests/Bodies.h"
@@ -132,8 +134,11 @@ protected:
             if (c.oddOnes)
                 static_cast<Ball*>(bodies[1])->model_.setCenter(bodies[1]->position_ + vector4(3, 1, 0, 0));
             world.collisionPhase();
-            if (check && step == 2)
+            if (check && step == 2) {
+                // Once the helpers are done: the queries switch the index off and on.
+                world.deliverCollisions();
                 checkQueries(world, bodies);
+            }
         }
         world.deliverCollisions();
         for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -173,7 +178,7 @@ TEST_P(CollisionIndexTest, GivesEverySolidTheContactsOfTheGrid)
 {
     const auto byGrid = play(false, 1, false);
     const auto byIndex = play(true, 1, true);
-    const auto byIndexThreads = play(true, 4, false);
+    const auto byIndexThreads = play(true, 4, true);
     ASSERT_EQ(byIndex.size(), byGrid.size());
     std::size_t contacts = 0;
     for (std::size_t i = 0; i < byGrid.size(); ++i) {
@@ -184,6 +189,86 @@ TEST_P(CollisionIndexTest, GivesEverySolidTheContactsOfTheGrid)
     // The scene is one where things meet.
     EXPECT_GT(contacts, byGrid.size() / 2);
     EXPECT_GT(found_, queries_ / 2);
+}
+
+// However the index is split into bands and in whatever order they are built, every slot's
+// partners and every query's answer are those of the index built whole.
+TEST(CollisionIndexBands, AnySplitGivesTheAnswersOfTheWhole)
+{
+    const vector4 lo(-1500, -1500, -1500, 1), hi(1500, 1500, 1500, 1);
+    vesk::Random random(11);
+    struct Added {
+        vesk::Box box;
+        vesk::GridCell from, to;
+    };
+    std::vector<Added> added;
+    // Piles around a few places and boxes over many cells and both grids' borders.
+    for (int i = 0; i < 900; ++i) {
+        const float cx = static_cast<float>(-300 + 290 * (i % 3)), cy = static_cast<float>(-200 + 190 * (i % 4));
+        const vector4 c(cx + static_cast<float>(random.nextReal()) * 80, cy + static_cast<float>(random.nextReal()) * 80,
+                        0, 1);
+        const float r = i % 50 == 0 ? 70.0f : 2.0f + 6.0f * static_cast<float>(random.nextReal());
+        const vesk::Box box(c + vector4(r, r, r, 0), c - vector4(r, r, r, 0));
+        // The game grid's 30-unit cells, as the world gives them.
+        auto cell = [](float v) { return static_cast<int>((v + 1500) / 30); };
+        added.push_back({box, {cell(box.minimum().x), cell(box.minimum().y), 0},
+                         {cell(box.maximum().x), cell(box.maximum().y), 0}});
+    }
+    auto make = [&](CollisionIndex& index) {
+        for (std::size_t i = 0; i < added.size(); ++i)
+            index.add(static_cast<unsigned>(i + 1), reinterpret_cast<GameObject*>(i + 1), added[i].box, true,
+                      added[i].from, added[i].to);
+    };
+    auto answers = [&](const CollisionIndex& index) {
+        std::vector<std::vector<GameObject*>> out;
+        std::vector<unsigned> ids;
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            std::vector<GameObject*> own, other;
+            EXPECT_TRUE(index.findFor(static_cast<std::uint32_t>(i), added[i].box, added[i].from, added[i].to,
+                                      static_cast<unsigned>(i + 1), own, ids));
+            // A query that is not the solid's own: the cells are read.
+            EXPECT_TRUE(index.find(added[i].box, added[i].from, added[i].to, 0, other, ids));
+            out.push_back(own);
+            out.push_back(other);
+        }
+        return out;
+    };
+    CollisionIndex whole(lo, hi);
+    make(whole);
+    whole.build();
+    const auto expected = answers(whole);
+    std::size_t partners = 0;
+    for (std::size_t i = 0; i < expected.size(); i += 2)
+        partners += expected[i].size();
+    ASSERT_GT(partners, added.size());
+    // A shared phase whose helpers never come (late to wake, or busy elsewhere): the main thread
+    // builds every band itself and closes the phase without waiting for them; a helper that
+    // comes after the close finds nothing to do.
+    {
+        CollisionIndex shared(lo, hi);
+        make(shared);
+        CollisionWork work(2);
+        const std::vector<Solid*> noSolids;
+        work.assign(noSolids, {}, 1);
+        SharedPhase phase;
+        phase.open(shared, shared.prepare(6), work);
+        phase.buildIndex();
+        work.work(0);
+        phase.close();
+        phase.join(1);
+        EXPECT_TRUE(answers(shared) == expected) << "main thread alone";
+    }
+    for (std::size_t parts : {2u, 3u, 7u, 40u, 1000u}) {
+        CollisionIndex split(lo, hi);
+        make(split);
+        const std::size_t bands = split.prepare(parts);
+        EXPECT_LE(bands, parts);
+        EXPECT_GT(bands, 1u);
+        for (std::size_t b = bands; b-- > 0;)
+            split.buildPart(b);
+        split.finishBuild();
+        EXPECT_TRUE(answers(split) == expected) << parts << " parts";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -143,6 +143,24 @@ std::size_t CollisionIndex::prepare(std::size_t parts)
         band.rowEnd = y;
         ++bandCount_;
     }
+    if (bandCount_ > 1) {
+        // Each band's solids, in slot order, by a counting sort: a solid is in the bands of its
+        // first row to its last, one or two. Bands that each scanned every solid cost a single
+        // thread more than the whole index.
+        bandStart_.assign(bandCount_ + 1, 0);
+        for (const Rows& r : rows_)
+            for (std::uint32_t b = rowBand_[r.first - y0_]; b <= rowBand_[r.last - y0_]; ++b)
+                ++bandStart_[b + 1];
+        for (std::size_t b = 1; b <= bandCount_; ++b)
+            bandStart_[b] += bandStart_[b - 1];
+        bandSlots_.resize(bandStart_[bandCount_]);
+        fill_.assign(bandStart_.begin(), bandStart_.end() - 1);
+        for (std::uint32_t slot = 0; slot < rows_.size(); ++slot) {
+            const Rows& r = rows_[slot];
+            for (std::uint32_t b = rowBand_[r.first - y0_]; b <= rowBand_[r.last - y0_]; ++b)
+                bandSlots_[fill_[b]++] = slot;
+        }
+    }
     return bandCount_;
 }
 
@@ -160,20 +178,13 @@ void CollisionIndex::buildPart(std::size_t part)
     // belong: an entry made whole on the stack and copied stalls on its own parts' stores.
     std::size_t n = 0;
     std::uint32_t largest = 0;
-    const auto slots = static_cast<std::uint32_t>(solids_.size());
-    for (std::uint32_t slot = 0; slot < slots; ++slot) {
-        int yFrom, yTo;
-        if (bandCount_ == 1) {
-            yFrom = solids_[slot].cellY;
-            yTo = solids_[slot].y1;
-        } else {
-            const Rows r = rows_[slot];
-            if (r.last < rowBegin || r.first >= rowEnd)
-                continue;
-            yFrom = std::max<int>(r.first, rowBegin);
-            yTo = std::min<int>(r.last, rowEnd - 1);
-        }
+    const bool whole = bandCount_ == 1;
+    const std::uint32_t* bandSlots = whole ? nullptr : bandSlots_.data() + bandStart_[part];
+    const auto slots = static_cast<std::uint32_t>(whole ? solids_.size() : bandStart_[part + 1] - bandStart_[part]);
+    for (std::uint32_t i = 0; i < slots; ++i) {
+        const std::uint32_t slot = whole ? i : bandSlots[i];
         const Solid& s = solids_[slot];
+        const int yFrom = std::max<int>(s.cellY, rowBegin), yTo = std::min(s.y1, rowEnd - 1);
         const std::size_t need = n + static_cast<std::size_t>((yTo - yFrom + 1) * (s.x1 - s.cellX + 1));
         if (need > band.keyed.size()) {
             const std::size_t size = std::max(need, 2 * band.keyed.size());

@@ -116,7 +116,7 @@ private:
     vesk::vector4 minimum_, maximum_;
     // Slot by slot, in ascending id.
     std::vector<Solid> solids_;
-    // Beside them, each solid's first and last row: a band looks for its solids in these alone.
+    // Beside them, each solid's first and last row, for the split into bands.
     struct Rows {
         std::int16_t first, last;
     };
@@ -152,6 +152,9 @@ private:
     };
     std::vector<std::unique_ptr<Band>> bands_;
     std::size_t bandCount_ = 0;
+    // With more than one band, band b's solids are bandSlots_[bandStart_[b], bandStart_[b + 1]).
+    std::vector<std::uint32_t> bandStart_;
+    std::vector<std::uint32_t> bandSlots_;
     // The band of each row of [y0, y1].
     std::vector<std::uint32_t> rowBand_;
     std::vector<std::uint32_t> fill_;

@@ -165,15 +165,32 @@ void CollisionWork::clear()
     }
 }
 
-void SharedPhase::open(CollisionIndex& index, std::size_t parts, CollisionWork& work)
+void SharedPhase::open(CollisionIndex& index, std::size_t parts, CollisionWork& work,
+                       CollisionThread* const* helpers, std::size_t helperCount)
 {
     index_ = &index;
     work_ = &work;
     parts_ = parts;
+    helpers_ = helpers;
+    helperCount_ = helperCount;
+    nextHelper_.store(0, std::memory_order_relaxed);
     nextPart_.store(0, std::memory_order_relaxed);
     builtParts_.store(0, std::memory_order_relaxed);
     indexBuilt_.store(false, std::memory_order_relaxed);
     open_.store(true, std::memory_order_seq_cst);
+    wakeHelpers();
+}
+
+void SharedPhase::wakeHelpers()
+{
+    // A wake-up through the system (and on a virtual machine through its host) costs the waker
+    // microseconds.
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t k = nextHelper_.fetch_add(1, std::memory_order_relaxed);
+        if (k >= helperCount_)
+            return;
+        helpers_[k]->start(*this, k + 1);
+    }
 }
 
 void SharedPhase::buildBands()
@@ -192,6 +209,7 @@ void SharedPhase::join(std::size_t batch)
     // With close(): either the phase sees this helper inside, or the helper sees it closed.
     inside_.fetch_add(1, std::memory_order_seq_cst);
     if (open_.load(std::memory_order_seq_cst)) {
+        wakeHelpers();
         buildBands();
         until([this] { return indexBuilt_.load(std::memory_order_acquire); });
         work_->work(batch);

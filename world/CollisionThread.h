@@ -87,10 +87,15 @@ private:
 // later, once it finds no solid left, closes it. A helper that wakes late, after the close, finds
 // it closed and touches nothing, so the main thread never waits for a helper that has not begun:
 // only for the work that helpers hold.
+class CollisionThread;
+
 class SharedPhase {
 public:
-    // Main thread, while no helper is inside: the index's bands (from its prepare) and the work.
-    void open(CollisionIndex& index, std::size_t parts, CollisionWork& work);
+    // Main thread, while no helper is inside: the index's bands (from its prepare), the work,
+    // and the helpers that take part (helper k with batch k + 1). Wakes the first of them; each
+    // helper that comes wakes two more, so that the main thread pays for two wake-ups, not all.
+    void open(CollisionIndex& index, std::size_t parts, CollisionWork& work, CollisionThread* const* helpers,
+              std::size_t helperCount);
     // A helper with its batch: takes bands, then, once the index is finished, solids, until none
     // is left. Does nothing in a closed phase.
     void join(std::size_t batch);
@@ -103,10 +108,14 @@ public:
 
 private:
     void buildBands();
+    void wakeHelpers();
 
     CollisionIndex* index_ = nullptr;
     CollisionWork* work_ = nullptr;
     std::size_t parts_ = 0;
+    CollisionThread* const* helpers_ = nullptr;
+    std::size_t helperCount_ = 0;
+    alignas(64) std::atomic<std::size_t> nextHelper_{0};
     alignas(64) std::atomic<std::size_t> nextPart_{0};
     alignas(64) std::atomic<std::size_t> builtParts_{0};
     std::atomic<bool> indexBuilt_{false};

@@ -449,11 +449,9 @@ void World::collisionPhase()
     }
     // The index in bands, a few for each thread, so that a thread late to wake leaves its share
     // to the others.
-    phase_->open(index_, index_.prepare(bandsPerThread * (helpers + 1)), *work_);
+    phase_->open(index_, index_.prepare(bandsPerThread * (helpers + 1)), *work_, threads_.data(), helpers);
     deliverNow_ = false;
     working_ = true;
-    for (std::size_t t = 0; t < helpers; ++t)
-        threads_[t]->start(*phase_, t + 1);
     phase_->buildIndex();
 }
 

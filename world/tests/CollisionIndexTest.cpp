@@ -251,7 +251,7 @@ TEST(CollisionIndexBands, AnySplitGivesTheAnswersOfTheWhole)
         const std::vector<Solid*> noSolids;
         work.assign(noSolids, {}, 1);
         SharedPhase phase;
-        phase.open(shared, shared.prepare(6), work);
+        phase.open(shared, shared.prepare(6), work, nullptr, 0);
         phase.buildIndex();
         work.work(0);
         phase.close();

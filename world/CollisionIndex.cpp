@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "vesk/CollisionDetector.h"
 
@@ -246,12 +249,26 @@ void CollisionIndex::buildPart(std::size_t part)
             pairs.resize(std::max(room, 2 * pairs.size()));
         Pair* out = pairs.data() + count;
         const CellEntry e = *a;
+#if defined(__SSE2__)
+        // The six comparisons at once, three lanes each way (the fourth lane is masked off). "Not
+        // greater" is what the scalar test asks, not a number included.
+        const __m128 eMin = _mm_loadu_ps(&a->minX);
+        const __m128 eMax = _mm_loadu_ps(&a->maxX);
+        for (const CellEntry* b = from; b != to; ++b) {
+            const __m128 m = _mm_and_ps(_mm_cmpngt_ps(eMin, _mm_loadu_ps(&b->maxX)),
+                                        _mm_cmpngt_ps(_mm_loadu_ps(&b->minX), eMax));
+            const bool meets = (_mm_movemask_ps(m) & 7) == 7;
+            *out = e.slot < b->slot ? Pair{e.slot, b->slot} : Pair{b->slot, e.slot};
+            out += meets;
+        }
+#else
         for (const CellEntry* b = from; b != to; ++b) {
             const bool meets = !(e.minX > b->maxX) & !(b->minX > e.maxX) & !(e.minY > b->maxY) &
                                !(b->minY > e.maxY) & !(e.minZ > b->maxZ) & !(b->minZ > e.maxZ);
             *out = e.slot < b->slot ? Pair{e.slot, b->slot} : Pair{b->slot, e.slot};
             out += meets;
         }
+#endif
         count = static_cast<std::size_t>(out - pairs.data());
     };
     const std::uint32_t* keys = band.keys.data();

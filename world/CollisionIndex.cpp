@@ -57,7 +57,18 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
 {
     const vesk::vector4& lo = box.minimum();
     const vesk::vector4& hi = box.maximum();
-    Solid s;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool indexed = plain && hasNumbers(box);
+    if (indexed) {
+        x0 = cellOfX(lo.x);
+        x1 = cellOfX(hi.x);
+        y0 = cellOfY(lo.y);
+        y1 = cellOfY(hi.y);
+        indexed = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) <= maxCellsPerSolid;
+    }
+    // Written where it stays: a solid made whole on the stack and copied in stalls on its own
+    // parts' stores, and the walk adds every solid.
+    Solid& s = indexed ? solids_.emplace_back() : everywhere_.emplace_back();
     s.minX = lo.x;
     s.minY = lo.y;
     s.minZ = lo.z;
@@ -73,22 +84,21 @@ std::uint32_t CollisionIndex::add(unsigned id, GameObject* object, const vesk::B
     s.toZ = static_cast<std::int16_t>(to.z);
     s.plain = plain;
     s.object = object;
-    if (!plain || !hasNumbers(box)) {
-        everywhere_.push_back(s);
-        return noSlot;
-    }
-    const int x0 = cellOfX(lo.x), x1 = cellOfX(hi.x), y0 = cellOfY(lo.y), y1 = cellOfY(hi.y);
-    if (static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) > maxCellsPerSolid) {
-        everywhere_.push_back(s);
-        return noSlot;
-    }
     s.cellX = static_cast<std::int16_t>(x0);
     s.cellY = static_cast<std::int16_t>(y0);
     s.x1 = x1;
     s.y1 = y1;
-    solids_.push_back(s);
-    spheres_.push_back(sphereCenter ? Sphere{sphereCenter->x, sphereCenter->y, sphereCenter->z, sphereRadius}
-                                    : Sphere{0.0f, 0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()});
+    if (!indexed)
+        return noSlot;
+    Sphere& sphere = spheres_.emplace_back();
+    if (sphereCenter) {
+        sphere.x = sphereCenter->x;
+        sphere.y = sphereCenter->y;
+        sphere.z = sphereCenter->z;
+        sphere.radius = sphereRadius;
+    } else {
+        sphere.radius = std::numeric_limits<float>::quiet_NaN();
+    }
     return static_cast<std::uint32_t>(solids_.size() - 1);
 }
 

@@ -96,6 +96,7 @@ void CollisionWork::assign(const std::vector<Solid*>& solids, const std::vector<
 
 void CollisionWork::work(std::size_t b)
 {
+    constexpr std::size_t ahead = 4;
     CollisionBatch& batch = *batches_[b];
     const Running scope(&batch);
     const std::size_t count = order_.size();
@@ -106,6 +107,15 @@ void CollisionWork::work(std::size_t b)
         const std::size_t last = std::min(first + runLength, count);
         for (std::size_t k = first; k < last; ++k) {
             const std::uint32_t i = order_[k];
+            // The solids are cold in this core's cache by now: ask for the first lines of one a few
+            // ahead (a piece of debris keeps its kind, group and model there).
+            if (k + ahead < last) {
+                const char* p = reinterpret_cast<const char*>((*solids_)[order_[k + ahead]]);
+                __builtin_prefetch(p);
+                __builtin_prefetch(p + 64);
+                __builtin_prefetch(p + 128);
+                __builtin_prefetch(p + 192);
+            }
             const auto begin = static_cast<std::uint32_t>(batch.messages_.size());
             try {
                 (*solids_)[i]->collide();

@@ -449,7 +449,8 @@ void World::collisionPhase()
     }
     // The index in bands, a few for each thread, so that a thread late to wake leaves its share
     // to the others.
-    phase_->open(index_, index_.prepare(bandsPerThread * (helpers + 1)), *work_, threads_.data(), helpers);
+    phase_->open(index_, index_.prepare(indexBands_ ? bandsPerThread * (helpers + 1) : 1), *work_, threads_.data(),
+                 helpers);
     deliverNow_ = false;
     working_ = true;
     phase_->buildIndex();

@@ -87,6 +87,9 @@ public:
     static constexpr std::size_t minHelpers = 3;
     // A shared phase splits the index into this many bands per thread.
     static constexpr std::size_t bandsPerThread = 3;
+    // Off, a shared phase builds the index whole on the main thread before the helpers test
+    // (to compare the two).
+    void setIndexBands(bool on) { indexBands_ = on; }
     void setSolidsPerThread(std::size_t solids) { solidsPerThread_ = solids; }
     // The threads (the main one among them) of the last collision phase.
     int getPhaseThreads() const { return phaseThreads_; }
@@ -156,6 +159,7 @@ private:
     // the phase, cleared when the next walk begins.
     CollisionIndex index_;
     bool indexOn_ = true;
+    bool indexBands_ = true;
     // The solid that is updating: it counts as out of the grid, as if it had left its cells
     // before its update and came back after. Most solids stay in their cells from one step to
     // the next, so that saves leaving and re-entering them.

@@ -4,7 +4,8 @@
 // and the cost per solid shows how the phase scales. "share" 0 hands every phase to every thread
 // (as before the split was decided by the solid count), 1 is the game's rule: a thread per
 // World::defaultSolidsPerThread solids, no helpers below a few; the counter phase_threads says
-// how many took part.
+// how many took part. "bands" 0 builds a shared phase's index whole on the main thread, as
+// before it was built in bands on every thread; 1 is the game's way.
 
 #include <benchmark/benchmark.h>
 
@@ -24,11 +25,13 @@ void collisionPhase(benchmark::State& state)
     const int solids = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const bool byCount = state.range(2) != 0;
+    const bool bands = state.range(3) != 0;
     vesk::Ref<MessageServer> server(new MessageServer);
     setMessageServer(server.get());
     {
         World world(threads);
         world.setSolidsPerThread(byCount ? World::defaultSolidsPerThread : 0);
+        world.setIndexBands(bands);
         // Bodies that never die, entered into the grid by one walk. The largest count fills the
         // grid's field.
         const float half = 1450.0f * std::sqrt(static_cast<float>(solids) / 20000.0f);
@@ -58,8 +61,8 @@ void collisionPhase(benchmark::State& state)
 }
 
 BENCHMARK(collisionPhase)
-    ->ArgNames({"solids", "threads", "share"})
-    ->ArgsProduct({{1000, 5000, 20000}, {1, 2, 4, 8}, {0, 1}})
+    ->ArgNames({"solids", "threads", "share", "bands"})
+    ->ArgsProduct({{1000, 5000, 20000}, {1, 2, 4, 8}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     // On a shared machine the fastest of several repetitions (--benchmark_repetitions) is the

@@ -77,11 +77,12 @@ public:
 
     int getThreadCount() const { return static_cast<int>(threads_.size()); }
     // A collision phase takes one more thread for every this many solids, as far as there are
-    // threads: below it, waking a thread costs more than its share saves. Decided from the
-    // step's solids alone, so it never changes a result; 0 shares every phase with every thread.
-    // With the index, a phase of 4,096 solids of stage 1's piles on 4 threads made the whole
-    // step slower than one thread (the walk after it reads what other cores wrote), so sharing
-    // begins at 8,192.
+    // threads: below it, what crosses between processors (the boxes and objects the helpers
+    // read, which the next walk writes again, and the messages they write) costs the walk more
+    // than the share saves. Decided from the step's solids alone, so it never changes a result;
+    // 0 shares every phase with every thread. Stage 1's piles on "future" shared from 256
+    // solids a thread made the whole step 1.6 times slower on 8 threads, so sharing begins at
+    // 8,192.
     static constexpr std::size_t defaultSolidsPerThread = 2048;
     // Fewer helpers than this are not worth waking (the phase stays on the main thread).
     static constexpr std::size_t minHelpers = 3;

@@ -90,6 +90,8 @@ private:
     float far_ = 1000.0f;
     matrix44 projection_;
     matrix44 modelview_;
+    // Both matrices widened once per apply: every piece of debris projects itself every step.
+    ScreenProjector screen_;
 };
 
 // glOrtho(left, right, bottom, top, near, far).

@@ -359,4 +359,40 @@ bool projectToScreen(const vector4& p, const matrix44& modelview, const matrix44
     return true;
 }
 
+ScreenProjector::ScreenProjector() : ScreenProjector(matrix44(), matrix44()) {}
+
+ScreenProjector::ScreenProjector(const matrix44& modelview, const matrix44& projection)
+{
+    for (int i = 0; i < 16; ++i) {
+        modelview_[i] = modelview.m[i];
+        projection_[i] = projection.m[i];
+    }
+}
+
+bool ScreenProjector::toScreen(const vector4& p, vector4& screen) const
+{
+    // project() and projectToScreen() with the viewport (0, 0, 640, 480), step by step.
+    auto mul = [](const double m[16], const double in[4], double out[4]) {
+        for (int i = 0; i < 4; ++i)
+            out[i] = in[0] * m[0 * 4 + i] + in[1] * m[1 * 4 + i] + in[2] * m[2 * 4 + i] + in[3] * m[3 * 4 + i];
+    };
+    double in[4] = {p.x, p.y, p.z, 1.0};
+    double eye[4];
+    mul(modelview_, in, eye);
+    mul(projection_, eye, in);
+    if (in[3] == 0.0)
+        return false;
+    in[0] /= in[3];
+    in[1] /= in[3];
+    in[2] /= in[3];
+    in[0] = in[0] * 0.5 + 0.5;
+    in[1] = in[1] * 0.5 + 0.5;
+    in[2] = in[2] * 0.5 + 0.5;
+    const double winX = in[0] * static_cast<double>(screenWidth) + 0.0;
+    const double winY = in[1] * static_cast<double>(screenHeight) + 0.0;
+    screen = vector4(static_cast<float>(winX), static_cast<float>(screenHeight - winY), static_cast<float>(in[2]),
+                     1.0f);
+    return true;
+}
+
 } // namespace vesk

@@ -95,4 +95,18 @@ constexpr int screenHeight = 480;
 bool projectToScreen(const vector4& p, const matrix44& modelview, const matrix44& projection,
                      vector4& screen);
 
+// projectToScreen through fixed matrices, widened to double once for many points: the same
+// operations in the same order, so the same bits, without widening 32 floats per point.
+class ScreenProjector {
+public:
+    // The identities.
+    ScreenProjector();
+    ScreenProjector(const matrix44& modelview, const matrix44& projection);
+    bool toScreen(const vector4& p, vector4& screen) const;
+
+private:
+    double modelview_[16];
+    double projection_[16];
+};
+
 } // namespace vesk

@@ -17,10 +17,6 @@ void GameObject::processMessages() { HaveMessageQueue::processMessages(); }
 
 void GameObject::draw() {}
 
-bool GameObject::isKilled() { return HaveMessageQueue::isKilled(); }
-
-void GameObject::receive(Message* message) { HaveMessageQueue::receive(message); }
-
 bool GameObject::call(const std::string& name, const boost::any& argument)
 {
     return HaveMessageQueue::call(name, argument);

@@ -35,8 +35,9 @@ public:
 
     void processMessages() override;
     void draw() override;
-    bool isKilled() override;
-    void receive(Message* message) override;
+    // Final and inline: the walk, the message server and the collision phase ask every object.
+    bool isKilled() final { return killed_; }
+    void receive(Message* message) final { HaveMessageQueue::receive(message); }
     bool call(const std::string& name, const boost::any& argument) override;
     void clearMessages() override;
     void dispatch(Message* message) override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,74 @@ TEST(PerspectiveCamera, ProjectionFollowsTheLastApply)
     camera.apply();
     ASSERT_TRUE(camera.projectToScreen(vector4::point(50, 0, 0), s));
     EXPECT_NEAR(s.x, 320, 1e-3);
+}
+
+// The camera keeps its matrices widened for the debris' projections: its answers must be the
+// bits of projecting through the matrices of the last apply, after every change of the view.
+TEST(Camera, ProjectionIsBitForBitThatOfTheLastApplyMatrices)
+{
+    std::vector<vector4> points;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<std::int32_t>(seed >> 8) - (1 << 23)) / 7919.0f;
+    };
+    for (int i = 0; i < 200; ++i) {
+        const float x = next(), y = next(), z = next();
+        points.push_back(vector4::point(x, y, z));
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const vector4& p : {vector4::point(0, 0, 0), vector4::point(-0.0f, -0.0f, -0.0f),
+                             vector4::point(30, 40, 500), vector4::point(1e30f, -1e30f, 3),
+                             vector4::point(inf, 0, 0), vector4::point(std::nanf(""), 1, 2)})
+        points.push_back(p);
+
+    auto sameAsMatrices = [&](const Camera& camera, const matrix44& modelview, const matrix44& projection) {
+        for (const vector4& p : points) {
+            vector4 cached(7, 8, 9, 1), direct(7, 8, 9, 1);
+            const bool cachedOk = camera.projectToScreen(p, cached);
+            const bool directOk = projectToScreen(p, modelview, projection, direct);
+            ASSERT_EQ(cachedOk, directOk) << p.x << " " << p.y << " " << p.z;
+            ASSERT_EQ(std::memcmp(&cached, &direct, sizeof cached), 0) << p.x << " " << p.y << " " << p.z;
+        }
+    };
+
+    PerspectiveCamera camera;
+    sameAsMatrices(camera, matrix44(), matrix44());
+    const struct {
+        vector4 position, target, up;
+        float fov, aspect, zNear, zFar;
+    } views[] = {
+        {vector4::point(0, 0, 500), vector4::point(0, 0, 0), vector4(0, 1, 0), 60, 4.0f / 3, 1, 10000},
+        {vector4::point(13.7f, -220.1f, 431.9f), vector4::point(13.7f, -200.3f, 0), vector4(0, 1, 0), 60, 4.0f / 3,
+         1, 10000},
+        {vector4::point(-90, 35, 120), vector4::point(40, 10, -300), vector4(0.2f, 1, 0.1f), 45, 16.0f / 9, 0.5f,
+         3000},
+        {vector4::point(5, 5, 5), vector4::point(0, 0, 0), vector4(0, 0, 1), 90, 1, 2, 50},
+    };
+    for (const auto& v : views) {
+        camera.setPosition(v.position);
+        camera.setTarget(v.target);
+        camera.setUp(v.up);
+        camera.setFieldOfView(v.fov);
+        camera.setAspect(v.aspect);
+        camera.setNear(v.zNear);
+        camera.setFar(v.zFar);
+        camera.apply();
+        const matrix44 modelview = camera.getModelviewMatrix(), projection = camera.getProjectionMatrix();
+        sameAsMatrices(camera, modelview, projection);
+        // Until the next apply the settings do not count, as in GL.
+        camera.setPosition(v.position + vector4(100, 0, 0, 0));
+        camera.setFieldOfView(v.fov + 10);
+        sameAsMatrices(camera, modelview, projection);
+    }
+
+    OrthographicCamera screen;
+    screen.setScreen(0, 640, 480, 0);
+    screen.setNear(-1);
+    screen.setPosition(0, 0, 500, 1);
+    screen.apply();
+    sameAsMatrices(screen, screen.getModelviewMatrix(), screen.getProjectionMatrix());
 }
 
 TEST(OrthographicCamera, ScreenCameraMapsLogicalCoordinates)

@@ -42,6 +42,11 @@ std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
     return cellKey(grid, from);
 }
 
+// The objects of a crowded step do not fit this core's cache, and the walk reads each once: it
+// asks for the object this far ahead, its first lines (a piece of debris has six).
+constexpr std::size_t objectAhead = 4;
+constexpr std::size_t aheadLines = 6;
+
 // The grid's cells are kept in id order.
 bool byEntryId(const World::ObjectEntry& a, const World::ObjectEntry& b) { return a.id < b.id; }
 
@@ -292,7 +297,6 @@ void World::placeInGrid(Solid* solid)
     }
     const int type = model->getType();
     const bool plain = type != vesk::ICollisionModel::typeAll && type != vesk::ICollisionModel::typeCompound;
-    snapshots_[solid->gridSlot_] = {box, plain};
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
     // The walk goes in id order, as the index wants its solids.
@@ -307,10 +311,12 @@ void World::placeInGrid(Solid* solid)
             solid->indexSlot_ = index_.add(solid->getId(), solid, box, plain, from, to);
         }
     }
-    if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
-        grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
-        grid_.insertOrdered({solid->getId(), solid->gridSlot_, solid}, from, to, byEntryId);
-    }
+    if (!(from == solid->gridFrom_ && to == solid->gridTo_))
+        grid_.moveOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, from, to,
+                          byEntryId);
+    // Copied last: a box its model has just made is still on its way to memory, and reading it
+    // whole at once would wait for that.
+    snapshots_[solid->gridSlot_] = {box, plain};
     solid->gridFrom_ = from;
     solid->gridTo_ = to;
     solidCells_.push_back(cellKey(grid_, from));
@@ -360,6 +366,10 @@ void World::walkObjects()
     // Objects registered during the walk have larger ids, so they are processed in this walk.
     // The walk goes over a list in id order rather than the map: it reads far less memory.
     for (walkIndex_ = 0; walkIndex_ < walkList_.size(); ++walkIndex_) {
+        if (walkIndex_ + objectAhead < walkList_.size())
+            if (const GameObject* ahead = walkList_[walkIndex_ + objectAhead].object)
+                for (std::size_t line = 0; line < aheadLines; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64 * line);
         const ObjectEntry entry = walkList_[walkIndex_];
         if (!entry.object)
             continue;

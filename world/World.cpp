@@ -285,7 +285,12 @@ void World::placeInGrid(Solid* solid)
         solidCells_.push_back(0);
         return;
     }
-    const vesk::Box& box = model->getBoundingBox();
+    const int type = model->getType();
+    // The detector's own reading of the type; most solids are debris, asked without a virtual
+    // call.
+    const auto* sphere =
+        type == vesk::ICollisionModel::typeSphere ? static_cast<const vesk::SimplePointCollisionModel*>(model) : nullptr;
+    const vesk::Box& box = sphere ? sphere->SimplePointCollisionModel::getBoundingBox() : model->getBoundingBox();
     if (solid->gridSlot_ == Solid::noGridSlot) {
         if (freeSlots_.empty()) {
             solid->gridSlot_ = static_cast<std::uint32_t>(snapshots_.size());
@@ -295,16 +300,13 @@ void World::placeInGrid(Solid* solid)
             freeSlots_.pop_back();
         }
     }
-    const int type = model->getType();
     const bool plain = type != vesk::ICollisionModel::typeAll && type != vesk::ICollisionModel::typeCompound;
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
     // The walk goes in id order, as the index wants its solids.
     solid->indexSlot_ = CollisionIndex::noSlot;
     if (from.x <= to.x && from.y <= to.y && from.z <= to.z) {
-        if (type == vesk::ICollisionModel::typeSphere) {
-            // The detector's own reading of the type.
-            const auto* sphere = static_cast<const vesk::SimplePointCollisionModel*>(model);
+        if (sphere) {
             solid->indexSlot_ =
                 index_.add(solid->getId(), solid, box, plain, from, to, &sphere->getCenter(), sphere->getRadius());
         } else {

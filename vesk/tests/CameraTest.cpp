@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +133,99 @@ TEST(Camera, ProjectionIsBitForBitThatOfTheLastApplyMatrices)
     screen.setPosition(0, 0, 500, 1);
     screen.apply();
     sameAsMatrices(screen, screen.getModelviewMatrix(), screen.getProjectionMatrix());
+}
+
+// "Surely inside" stands in for the exact projection where the debris decides whether it is off
+// the screen: it may say "not sure", but never "inside" for a point the projection puts outside,
+// however close to an edge; it is never sure within a ten-thousandth of a pixel of an edge, and
+// always sure of the points a pixel inside.
+TEST(Camera, SurelyInsideNeverDisagreesWithTheProjection)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    PerspectiveCamera camera;
+    camera.setPosition(13.7f, -220.1f, 431.9f, 1);
+    camera.setTarget(13.7f, -200.3f, 0, 1);
+    camera.setFar(10000);
+    camera.apply();
+    // The debris' screen with its margin, and a rectangle off the centre.
+    const struct {
+        float left, top, right, bottom;
+    } rectangles[] = {{-300, -300, 940, 780}, {100, -50, 700, 300}};
+    for (const auto& r : rectangles) {
+        auto sure = [&](const vector4& p) { return camera.surelyProjectsInside(p, r.left, r.top, r.right, r.bottom); };
+        auto exactlyInside = [&](const vector4& p, vector4& s) {
+            return camera.projectToScreen(p, s) && s.x >= r.left && s.x <= r.right && s.y >= r.top && s.y <= r.bottom;
+        };
+        auto check = [&](const vector4& p) {
+            vector4 s;
+            if (sure(p)) {
+                ASSERT_TRUE(exactlyInside(p, s)) << p.x << " " << p.y << " " << p.z;
+            }
+        };
+        // Along lines through the view at several depths, from far outside to far inside, and
+        // float by float across each edge where the exact answer changes.
+        int wellInside = 0, sureOfThem = 0, nearEdge = 0;
+        for (float z : {-2000.0f, -300.0f, 0.0f, 200.0f, 420.0f, 431.0f, 500.0f})
+            for (int axis = 0; axis < 2; ++axis)
+                for (float other : {-50.0f, 0.0f, 80.0f}) {
+                    auto at = [&](float t) {
+                        return axis == 0 ? vector4::point(t, -200.3f + other, z)
+                                         : vector4::point(13.7f + other, t, z);
+                    };
+                    bool wasInside = false;
+                    for (float t = -5000; t <= 5000; t += 7.25f) {
+                        const vector4 p = at(t);
+                        check(p);
+                        vector4 s;
+                        const bool inside = exactlyInside(p, s);
+                        // In front of the eye (behind it the projection mirrors the view, and
+                        // the camera need not be sure of anything there).
+                        const vector4 d = p - camera.getPosition();
+                        const bool ahead = d.y * 19.8f - d.z * 431.9f > 0;
+                        if (inside && ahead && s.x > r.left + 1 && s.x < r.right - 1 && s.y > r.top + 1 &&
+                            s.y < r.bottom - 1) {
+                            ++wellInside;
+                            sureOfThem += sure(p);
+                        }
+                        if (inside != wasInside && t > -5000) {
+                            // The edge lies between the last two points: found to the float, and
+                            // every float for a thousand on either side of it.
+                            float in = inside ? t : t - 7.25f, out = inside ? t - 7.25f : t;
+                            for (;;) {
+                                const float mid = in + (out - in) / 2;
+                                if (mid == in || mid == out)
+                                    break;
+                                vector4 m;
+                                (exactlyInside(at(mid), m) ? in : out) = mid;
+                            }
+                            vector4 e;
+                            exactlyInside(at(in), e);
+                            const float gap = std::min(std::min(e.x - r.left, r.right - e.x),
+                                                       std::min(e.y - r.top, r.bottom - e.y));
+                            if (gap < 1e-4f) {
+                                ++nearEdge;
+                                EXPECT_FALSE(sure(at(in))) << gap;
+                            }
+                            const float toward = out > in ? inf : -inf;
+                            float a = in;
+                            for (int k = 0; k < 1000; ++k)
+                                a = std::nextafter(a, -toward);
+                            for (int k = 0; k < 2000; ++k, a = std::nextafter(a, toward))
+                                check(at(a));
+                        }
+                        wasInside = inside;
+                    }
+                }
+        EXPECT_GT(wellInside, 300);
+        EXPECT_EQ(sureOfThem, wellInside);
+        EXPECT_GT(nearEdge, 20);
+
+        // Behind the eye and points that are not numbers.
+        for (const vector4& p : {vector4::point(13.7f, -220.1f, 900), vector4::point(30, 40, 432),
+                                 vector4::point(inf, 0, 0), vector4::point(0, -inf, 0),
+                                 vector4::point(std::nanf(""), 0, 0), vector4::point(0, 0, std::nanf(""))})
+            EXPECT_FALSE(sure(p)) << p.x << " " << p.y << " " << p.z;
+    }
 }
 
 TEST(OrthographicCamera, ScreenCameraMapsLogicalCoordinates)

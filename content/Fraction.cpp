@@ -163,10 +163,13 @@ void Fraction::onUpdate(UpdateMessage* message)
     p.z *= 0.95f;
     setPosition(p);
 
+    // Nearly every piece is well inside, which the camera tells without the exact projection.
+    const vesk::PerspectiveCamera* camera = getGame().getCamera();
+    constexpr float left = -screenMargin, top = -screenMargin, right = vesk::screenWidth + screenMargin,
+                    bottom = vesk::screenHeight + screenMargin;
     vesk::vector4 screen;
-    if (getGame().getCamera()->projectToScreen(p, screen) &&
-        (screen.x < -screenMargin || screen.x > vesk::screenWidth + screenMargin || screen.y < -screenMargin ||
-         screen.y > vesk::screenHeight + screenMargin))
+    if (!camera->surelyProjectsInside(p, left, top, right, bottom) && camera->projectToScreen(p, screen) &&
+        (screen.x < left || screen.x > right || screen.y < top || screen.y > bottom))
         getMessageServer()->sendKill(nullptr, this);
 }
 

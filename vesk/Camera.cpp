@@ -60,11 +60,12 @@ void Camera::updateMatrices()
 {
     projection_ = computeProjectionMatrix();
     modelview_ = computeModelviewMatrix();
+    screen_ = ScreenProjector(modelview_, projection_);
 }
 
 bool Camera::projectToScreen(const vector4& world, vector4& screen) const
 {
-    return vesk::projectToScreen(world, modelview_, projection_, screen);
+    return screen_.toScreen(world, screen);
 }
 
 void OrthographicCamera::apply()

@@ -74,6 +74,12 @@ public:
     // A world point on the 640 × 480 screen, y downward, through the matrices of the last apply
     // (see vesk::projectToScreen). False, leaving screen untouched, when it cannot be projected.
     bool projectToScreen(const vector4& world, vector4& screen) const;
+    // True only when projectToScreen would succeed inside left <= x <= right, top <= y <= bottom
+    // (see ScreenProjector::surelyInside); false when not certain.
+    bool surelyProjectsInside(const vector4& world, float left, float top, float right, float bottom) const
+    {
+        return screen_.surelyInside(world, left, top, right, bottom);
+    }
 
 protected:
     // The CPU part of apply: computes and keeps both matrices.
@@ -90,6 +96,8 @@ private:
     float far_ = 1000.0f;
     matrix44 projection_;
     matrix44 modelview_;
+    // Both matrices widened once per apply: every piece of debris projects itself every step.
+    ScreenProjector screen_;
 };
 
 // glOrtho(left, right, bottom, top, near, far).

@@ -181,26 +181,38 @@ public:
     {
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
-                for (int x = from.x; x <= to.x; ++x) {
-                    Container& c = contents_[indexOf(x, y, z)];
-                    // Most objects are newer than every other in their cell.
-                    if (c.empty() || less(c.back(), object))
-                        c.push_back(object);
-                    else
-                        c.insert(std::upper_bound(c.begin(), c.end(), object, less), object);
-                }
+                for (int x = from.x; x <= to.x; ++x)
+                    insertIntoCell(contents_[indexOf(x, y, z)], object, less);
     }
     template <class Less>
     void removeOrdered(const T& object, const CellIndex& from, const CellIndex& to, Less less)
     {
         for (int z = from.z; z <= to.z; ++z)
             for (int y = from.y; y <= to.y; ++y)
-                for (int x = from.x; x <= to.x; ++x) {
-                    Container& c = contents_[indexOf(x, y, z)];
-                    const auto it = std::lower_bound(c.begin(), c.end(), object, less);
-                    if (it != c.end() && *it == object)
-                        c.erase(it);
-                }
+                for (int x = from.x; x <= to.x; ++x)
+                    removeFromCell(contents_[indexOf(x, y, z)], object, less);
+    }
+    // removeOrdered from the first range, then insertOrdered into the second, for an object that
+    // is once in every cell of the first range: the cells of both ranges are left as they are
+    // (it would come back to its own place), so a small step of a box touches only the cells at
+    // its edge.
+    template <class Less>
+    void moveOrdered(const T& object, const CellIndex& oldFrom, const CellIndex& oldTo, const CellIndex& from,
+                     const CellIndex& to, Less less)
+    {
+        auto inRange = [](int x, int y, int z, const CellIndex& a, const CellIndex& b) {
+            return x >= a.x && x <= b.x && y >= a.y && y <= b.y && z >= a.z && z <= b.z;
+        };
+        for (int z = oldFrom.z; z <= oldTo.z; ++z)
+            for (int y = oldFrom.y; y <= oldTo.y; ++y)
+                for (int x = oldFrom.x; x <= oldTo.x; ++x)
+                    if (!inRange(x, y, z, from, to))
+                        removeFromCell(contents_[indexOf(x, y, z)], object, less);
+        for (int z = from.z; z <= to.z; ++z)
+            for (int y = from.y; y <= to.y; ++y)
+                for (int x = from.x; x <= to.x; ++x)
+                    if (!inRange(x, y, z, oldFrom, oldTo))
+                        insertIntoCell(contents_[indexOf(x, y, z)], object, less);
     }
     // f(cell's objects) for each cell of the range, in the iterator's order.
     template <class F>
@@ -287,6 +299,23 @@ private:
         if (floored && static_cast<float>(cell) > q)
             --cell;
         return cell;
+    }
+
+    template <class Less>
+    static void insertIntoCell(Container& c, const T& object, Less less)
+    {
+        // Most objects are newer than every other in their cell.
+        if (c.empty() || less(c.back(), object))
+            c.push_back(object);
+        else
+            c.insert(std::upper_bound(c.begin(), c.end(), object, less), object);
+    }
+    template <class Less>
+    static void removeFromCell(Container& c, const T& object, Less less)
+    {
+        const auto it = std::lower_bound(c.begin(), c.end(), object, less);
+        if (it != c.end() && *it == object)
+            c.erase(it);
     }
 
     std::size_t indexOf(int x, int y, int z) const

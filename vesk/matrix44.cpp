@@ -165,24 +165,6 @@ matrix44 operator*(const matrix44& a, const matrix44& b)
     return p;
 }
 
-vector4 operator*(const matrix44& m, const vector4& v)
-{
-    vector4 out;
-    for (int i = 0; i < 4; ++i)
-        out[i] = v.x * m.m[i] + v.y * m.m[4 + i] + v.z * m.m[8 + i] + v.w * m.m[12 + i];
-    return out;
-}
-
-vector4 transformPoint(const matrix44& m, const vector4& p)
-{
-    return m * vector4(p.x, p.y, p.z, 1.0f);
-}
-
-vector4 transformDirection(const matrix44& m, const vector4& d)
-{
-    return m * vector4(d.x, d.y, d.z, 0.0f);
-}
-
 matrix44 translationMatrix(float x, float y, float z) { return matrix44().translate(x, y, z); }
 matrix44 scaleMatrix(float x, float y, float z) { return matrix44().scale(x, y, z); }
 matrix44 rotationMatrix(float degrees, float x, float y, float z)
@@ -357,6 +339,82 @@ bool projectToScreen(const vector4& p, const matrix44& modelview, const matrix44
     screen = vector4(static_cast<float>(win[0]), static_cast<float>(screenHeight - win[1]),
                      static_cast<float>(win[2]), 1.0f);
     return true;
+}
+
+ScreenProjector::ScreenProjector() : ScreenProjector(matrix44(), matrix44()) {}
+
+ScreenProjector::ScreenProjector(const matrix44& modelview, const matrix44& projection)
+{
+    for (int i = 0; i < 16; ++i) {
+        modelview_[i] = modelview.m[i];
+        projection_[i] = projection.m[i];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0.0, magnitude = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                sum += projection_[k * 4 + r] * modelview_[c * 4 + k];
+                magnitude += std::fabs(projection_[k * 4 + r]) * std::fabs(modelview_[c * 4 + k]);
+            }
+            combined_[c * 4 + r] = sum;
+            magnitude_[c * 4 + r] = magnitude;
+        }
+}
+
+bool ScreenProjector::toScreen(const vector4& p, vector4& screen) const
+{
+    // project() and projectToScreen() with the viewport (0, 0, 640, 480), step by step.
+    auto mul = [](const double m[16], const double in[4], double out[4]) {
+        for (int i = 0; i < 4; ++i)
+            out[i] = in[0] * m[0 * 4 + i] + in[1] * m[1 * 4 + i] + in[2] * m[2 * 4 + i] + in[3] * m[3 * 4 + i];
+    };
+    double in[4] = {p.x, p.y, p.z, 1.0};
+    double eye[4];
+    mul(modelview_, in, eye);
+    mul(projection_, eye, in);
+    if (in[3] == 0.0)
+        return false;
+    in[0] /= in[3];
+    in[1] /= in[3];
+    in[2] /= in[3];
+    in[0] = in[0] * 0.5 + 0.5;
+    in[1] = in[1] * 0.5 + 0.5;
+    in[2] = in[2] * 0.5 + 0.5;
+    const double winX = in[0] * static_cast<double>(screenWidth) + 0.0;
+    const double winY = in[1] * static_cast<double>(screenHeight) + 0.0;
+    screen = vector4(static_cast<float>(winX), static_cast<float>(screenHeight - winY), static_cast<float>(in[2]),
+                     1.0f);
+    return true;
+}
+
+bool ScreenProjector::surelyInside(const vector4& p, float left, float top, float right, float bottom) const
+{
+    const double in[4] = {p.x, p.y, p.z, 1.0};
+    const double size[4] = {std::fabs(in[0]), std::fabs(in[1]), std::fabs(in[2]), 1.0};
+    double clip[4], bound[4];
+    for (int i = 0; i < 4; ++i) {
+        clip[i] = combined_[i] * in[0] + combined_[4 + i] * in[1] + combined_[8 + i] * in[2] + combined_[12 + i];
+        bound[i] = magnitude_[i] * size[0] + magnitude_[4 + i] * size[1] + magnitude_[8 + i] * size[2] +
+                   magnitude_[12 + i];
+    }
+    // Either way of computing a clip coordinate is within about 16 units of the last place (2^-53)
+    // of its bound: take 10^-12 of it (NaNs and infinities fail the tests below).
+    constexpr double slack = 1e-12;
+    const double wLow = clip[3] - slack * bound[3], wHigh = clip[3] + slack * bound[3];
+    if (!(wLow > 0.0))
+        return false;
+    // x = 320 tx + 320 and y = 240 − 240 ty with t = clip / w, up to roundings far below
+    // the narrowing of the bounds of t.
+    constexpr double narrow = 1e-6;
+    const double halfWidth = screenWidth / 2.0, halfHeight = screenHeight / 2.0;
+    const double xLow = left / halfWidth - 1.0 + narrow, xHigh = right / halfWidth - 1.0 - narrow;
+    const double yLow = 1.0 - bottom / halfHeight + narrow, yHigh = 1.0 - top / halfHeight - narrow;
+    // clip / w within [low, high] for every clip and w within their error of the computed ones.
+    auto within = [&](double c, double error, double low, double high) {
+        return c + error <= high * (high >= 0.0 ? wLow : wHigh) && c - error >= low * (low <= 0.0 ? wLow : wHigh);
+    };
+    return xLow < xHigh && yLow < yHigh && within(clip[0], slack * bound[0], xLow, xHigh) &&
+           within(clip[1], slack * bound[1], yLow, yHigh);
 }
 
 } // namespace vesk

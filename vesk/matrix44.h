@@ -48,11 +48,18 @@ inline bool operator!=(const matrix44& a, const matrix44& b) { return !(a == b);
 
 // a × b, each element summed over k = 0..3 in ascending order.
 matrix44 operator*(const matrix44& a, const matrix44& b);
-// m × v with v's own w, each component summed in the order x, y, z, w.
-vector4 operator*(const matrix44& m, const vector4& v);
+// m × v with v's own w, each component summed in the order x, y, z, w. Inline: every moving
+// object turns a vector or two every step.
+inline vector4 operator*(const matrix44& m, const vector4& v)
+{
+    vector4 out;
+    for (int i = 0; i < 4; ++i)
+        out[i] = v.x * m.m[i] + v.y * m.m[4 + i] + v.z * m.m[8 + i] + v.w * m.m[12 + i];
+    return out;
+}
 // m × (x, y, z, 1) and m × (x, y, z, 0), whatever w the argument carries.
-vector4 transformPoint(const matrix44& m, const vector4& p);
-vector4 transformDirection(const matrix44& m, const vector4& d);
+inline vector4 transformPoint(const matrix44& m, const vector4& p) { return m * vector4(p.x, p.y, p.z, 1.0f); }
+inline vector4 transformDirection(const matrix44& m, const vector4& d) { return m * vector4(d.x, d.y, d.z, 0.0f); }
 
 matrix44 translationMatrix(float x, float y, float z);
 matrix44 scaleMatrix(float x, float y, float z);
@@ -94,5 +101,27 @@ constexpr int screenHeight = 480;
 // once at the end. Returns false, leaving screen untouched, when the point's clip w is 0.
 bool projectToScreen(const vector4& p, const matrix44& modelview, const matrix44& projection,
                      vector4& screen);
+
+// projectToScreen through fixed matrices, widened to double once for many points: the same
+// operations in the same order, so the same bits, without widening 32 floats per point.
+class ScreenProjector {
+public:
+    // The identities.
+    ScreenProjector();
+    ScreenProjector(const matrix44& modelview, const matrix44& projection);
+    bool toScreen(const vector4& p, vector4& screen) const;
+    // True only when toScreen would succeed with left <= x <= right and top <= y <= bottom;
+    // false when that is not certain. Through the product of the matrices, in one step instead
+    // of two and without a division; the rounding of both ways is bounded by the magnitudes of
+    // the terms, and the result is trusted only with a wide margin beyond that bound.
+    bool surelyInside(const vector4& p, float left, float top, float right, float bottom) const;
+
+private:
+    double modelview_[16];
+    double projection_[16];
+    // projection × modelview, and the same of their absolute values.
+    double combined_[16];
+    double magnitude_[16];
+};
 
 } // namespace vesk

@@ -13,22 +13,12 @@ GameObject::GameObject() { getMessageServer()->sendConstruct(nullptr, this); }
 
 GameObject::~GameObject() = default;
 
-void GameObject::processMessages() { HaveMessageQueue::processMessages(); }
-
 void GameObject::draw() {}
-
-bool GameObject::isKilled() { return HaveMessageQueue::isKilled(); }
-
-void GameObject::receive(Message* message) { HaveMessageQueue::receive(message); }
 
 bool GameObject::call(const std::string& name, const boost::any& argument)
 {
     return HaveMessageQueue::call(name, argument);
 }
-
-void GameObject::clearMessages() { HaveMessageQueue::clearMessages(); }
-
-void GameObject::dispatch(Message* message) { HaveMessageQueue::dispatch(message); }
 
 void GameObject::onConstruct(ConstructMessage*) {}
 

@@ -33,13 +33,11 @@ public:
     GameObject();
     ~GameObject() override;
 
-    void processMessages() override;
     void draw() override;
-    bool isKilled() override;
-    void receive(Message* message) override;
+    // Final and inline: the walk, the message server and the collision phase ask every object.
+    bool isKilled() final { return killed_; }
+    void receive(Message* message) final { HaveMessageQueue::receive(message); }
     bool call(const std::string& name, const boost::any& argument) override;
-    void clearMessages() override;
-    void dispatch(Message* message) override;
     void onConstruct(ConstructMessage* message) override;
     void onUpdate(UpdateMessage* message) override;
     void onKill(KillMessage* message) override;

@@ -31,14 +31,6 @@ void HaveMessageQueue::processMessages()
     messages_.clear();
 }
 
-bool HaveMessageQueue::isKilled() { return killed_; }
-
-void HaveMessageQueue::receive(Message* message)
-{
-    message->setInUse(true);
-    messages_.push_back(message);
-}
-
 bool HaveMessageQueue::call(const std::string& name, const boost::any& argument)
 {
     return Object::call(name, argument);

@@ -3,18 +3,10 @@
 
 #include <vector>
 
+#include "world/Message.h"
 #include "world/Object.h"
 
 namespace trenzel {
-
-class ConstructMessage;
-class UpdateMessage;
-class KillMessage;
-class DestroyMessage;
-class DamageMessage;
-class CollideMessage;
-class AccelMessage;
-class CallMessage;
 
 class HaveMessageQueue : public Object {
 public:
@@ -26,8 +18,12 @@ public:
     // the queue and so ends the walk. Messages queued by the handlers join the same walk.
     void processMessages() override;
     void draw() override = 0;
-    bool isKilled() override;
-    void receive(Message* message) override;
+    bool isKilled() override { return killed_; }
+    void receive(Message* message) override
+    {
+        message->setInUse(true);
+        messages_.push_back(message);
+    }
     bool call(const std::string& name, const boost::any& argument) override;
     virtual void clearMessages();
     virtual void dispatch(Message* message);

@@ -18,7 +18,9 @@ public:
     // The kind selects the receiver's handler.
     enum Kind { CONSTRUCT = 1, UPDATE, KILL, DAMAGE, DESTROY, COLLIDE, ACCEL, CALL };
 
-    virtual int getKind() const = 0;
+    // Kept in the message rather than asked of its type: the walk reads the kind of every
+    // message it handles, several times, and a virtual call per read showed in the profile.
+    int getKind() const { return kind_; }
     virtual ~Message() = default;
 
     // In use from the moment it is queued until the receiver has handled or dropped it; the pool
@@ -29,8 +31,12 @@ public:
     GameObject* getFrom() const { return from_; }
     GameObject* getTo() const { return to_; }
 
+protected:
+    explicit Message(Kind kind) : kind_(kind) {}
+
 private:
     friend class MessageServer;
+    const int kind_;
     bool inUse_ = false;
     GameObject* from_ = nullptr;
     GameObject* to_ = nullptr;
@@ -38,22 +44,22 @@ private:
 
 class ConstructMessage : public Message {
 public:
-    int getKind() const override { return CONSTRUCT; }
+    ConstructMessage() : Message(CONSTRUCT) {}
 };
 
 class UpdateMessage : public Message {
 public:
-    int getKind() const override { return UPDATE; }
+    UpdateMessage() : Message(UPDATE) {}
 };
 
 class KillMessage : public Message {
 public:
-    int getKind() const override { return KILL; }
+    KillMessage() : Message(KILL) {}
 };
 
 class DamageMessage : public Message {
 public:
-    int getKind() const override { return DAMAGE; }
+    DamageMessage() : Message(DAMAGE) {}
     float getAmount() const { return amount_; }
     // The weapon or effect that did the damage when it is not the sender, else null.
     GameObject* getSource() const { return source_; }
@@ -68,7 +74,7 @@ class DestroyMessage : public Message {
 public:
     // 0 for an ordinary destruction (debris and explosion), 1 when a stage clears all at once.
     enum { NORMAL = 0, QUIET = 1 };
-    int getKind() const override { return DESTROY; }
+    DestroyMessage() : Message(DESTROY) {}
     int getFlags() const { return flags_; }
 
 private:
@@ -78,7 +84,7 @@ private:
 
 class CollideMessage : public Message {
 public:
-    int getKind() const override { return COLLIDE; }
+    CollideMessage() : Message(COLLIDE) {}
     const vesk::vector4& getPosition() const { return position_; }
     // Points from the other party (the sender) toward the receiver; w = 0.
     const vesk::vector4& getNormal() const { return normal_; }
@@ -99,7 +105,7 @@ private:
 
 class AccelMessage : public Message {
 public:
-    int getKind() const override { return ACCEL; }
+    AccelMessage() : Message(ACCEL) {}
     const vesk::vector4& getAcceleration() const { return acceleration_; }
 
 private:
@@ -109,7 +115,7 @@ private:
 
 class CallMessage : public Message {
 public:
-    int getKind() const override { return CALL; }
+    CallMessage() : Message(CALL) {}
     const std::string& getName() const { return name_; }
     const boost::any& getArgument() const { return argument_; }
 

@@ -42,6 +42,11 @@ std::uint32_t cellKey(const World::Grid& grid, const vesk::Box& box)
     return cellKey(grid, from);
 }
 
+// The objects of a crowded step do not fit this core's cache, and the walk reads each once: it
+// asks for the object this far ahead, its first lines (a piece of debris has six).
+constexpr std::size_t objectAhead = 4;
+constexpr std::size_t aheadLines = 6;
+
 // The grid's cells are kept in id order.
 bool byEntryId(const World::ObjectEntry& a, const World::ObjectEntry& b) { return a.id < b.id; }
 
@@ -281,7 +286,12 @@ void World::placeInGrid(Solid* solid)
         solidCells_.push_back(0);
         return;
     }
-    const vesk::Box& box = model->getBoundingBox();
+    const int type = model->getType();
+    // The detector's own reading of the type; most solids are debris, asked without a virtual
+    // call.
+    const auto* sphere =
+        type == vesk::ICollisionModel::typeSphere ? static_cast<const vesk::SimplePointCollisionModel*>(model) : nullptr;
+    const vesk::Box& box = sphere ? sphere->SimplePointCollisionModel::getBoundingBox() : model->getBoundingBox();
     if (solid->gridSlot_ == Solid::noGridSlot) {
         if (freeSlots_.empty()) {
             solid->gridSlot_ = static_cast<std::uint32_t>(snapshots_.size());
@@ -291,27 +301,25 @@ void World::placeInGrid(Solid* solid)
             freeSlots_.pop_back();
         }
     }
-    const int type = model->getType();
     const bool plain = type != vesk::ICollisionModel::typeAll && type != vesk::ICollisionModel::typeCompound;
-    snapshots_[solid->gridSlot_] = {box, plain};
     Grid::CellIndex from, to;
     grid_.rangeOf(box, from, to);
     // The walk goes in id order, as the index wants its solids.
     solid->indexSlot_ = CollisionIndex::noSlot;
     if (from.x <= to.x && from.y <= to.y && from.z <= to.z) {
-        if (type == vesk::ICollisionModel::typeSphere) {
-            // The detector's own reading of the type.
-            const auto* sphere = static_cast<const vesk::SimplePointCollisionModel*>(model);
+        if (sphere) {
             solid->indexSlot_ =
                 index_.add(solid->getId(), solid, box, plain, from, to, &sphere->getCenter(), sphere->getRadius());
         } else {
             solid->indexSlot_ = index_.add(solid->getId(), solid, box, plain, from, to);
         }
     }
-    if (!(from == solid->gridFrom_ && to == solid->gridTo_)) {
-        grid_.removeOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, byEntryId);
-        grid_.insertOrdered({solid->getId(), solid->gridSlot_, solid}, from, to, byEntryId);
-    }
+    if (!(from == solid->gridFrom_ && to == solid->gridTo_))
+        grid_.moveOrdered({solid->getId(), solid->gridSlot_, solid}, solid->gridFrom_, solid->gridTo_, from, to,
+                          byEntryId);
+    // Copied last: a box its model has just made is still on its way to memory, and reading it
+    // whole at once would wait for that.
+    snapshots_[solid->gridSlot_] = {box, plain};
     solid->gridFrom_ = from;
     solid->gridTo_ = to;
     solidCells_.push_back(cellKey(grid_, from));
@@ -361,6 +369,10 @@ void World::walkObjects()
     // Objects registered during the walk have larger ids, so they are processed in this walk.
     // The walk goes over a list in id order rather than the map: it reads far less memory.
     for (walkIndex_ = 0; walkIndex_ < walkList_.size(); ++walkIndex_) {
+        if (walkIndex_ + objectAhead < walkList_.size())
+            if (const GameObject* ahead = walkList_[walkIndex_ + objectAhead].object)
+                for (std::size_t line = 0; line < aheadLines; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64 * line);
         const ObjectEntry entry = walkList_[walkIndex_];
         if (!entry.object)
             continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -257,6 +258,49 @@ TEST_F(GameGrid, OrderedCellsStaySortedThroughInsertsAndRemovals)
     std::vector<std::vector<int>> cells;
     grid.forEachCell(from, to, [&](const std::vector<int>& cell) { cells.push_back(cell); });
     EXPECT_EQ(cells, (std::vector<std::vector<int>>{{3, 5, 6, 8, 9}, {1, 3, 5, 6, 8, 9}}));
+}
+
+// A move leaves the cells exactly as leaving the old range and entering the new one would, for
+// ranges that overlap in every way, meet, miss each other or are empty.
+TEST(Grid, MoveOrderedMatchesRemoveThenInsert)
+{
+    using C = Grid::CellIndex;
+    const auto less = [](int a, int b) { return a < b; };
+    const C none{0, 0, 0}, noneTo{-1, -1, -1};
+    const struct {
+        C oldFrom, oldTo, from, to;
+    } cases[] = {
+        {{1, 1, 0}, {2, 2, 1}, {1, 1, 0}, {2, 2, 1}}, // unchanged
+        {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {2, 1, 0}}, // grows across an edge in x
+        {{1, 1, 0}, {2, 1, 0}, {2, 1, 0}, {2, 1, 0}}, // shrinks
+        {{1, 1, 0}, {2, 2, 0}, {2, 2, 0}, {3, 3, 0}}, // moves diagonally, one cell shared
+        {{1, 1, 0}, {2, 2, 0}, {1, 2, 0}, {2, 3, 0}}, // moves in y
+        {{1, 1, 0}, {2, 2, 0}, {1, 1, 1}, {2, 2, 2}}, // moves in z
+        {{0, 0, 0}, {1, 1, 0}, {3, 3, 1}, {4, 4, 2}}, // disjoint
+        {{2, 2, 1}, {2, 2, 1}, {0, 0, 0}, {4, 4, 2}}, // inside the new range
+        {{0, 0, 0}, {4, 4, 2}, {2, 2, 1}, {2, 2, 1}}, // the old range holds the new one
+        {none, noneTo, {1, 1, 0}, {2, 2, 0}},         // comes from no cell
+        {{1, 1, 0}, {2, 2, 0}, none, noneTo},         // leaves every cell
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        Grid moved(5, 5, 3), reference(5, 5, 3);
+        for (Grid* g : {&moved, &reference}) {
+            g->setBounds(vector4::point(0, 0, 0), vector4::point(50, 50, 30));
+            // Neighbours before and after it in order, in every cell.
+            for (int other : {2, 9})
+                g->insertOrdered(other, C{0, 0, 0}, C{4, 4, 2}, less);
+            g->insertOrdered(5, c.oldFrom, c.oldTo, less);
+        }
+        moved.moveOrdered(5, c.oldFrom, c.oldTo, c.from, c.to, less);
+        reference.removeOrdered(5, c.oldFrom, c.oldTo, less);
+        reference.insertOrdered(5, c.from, c.to, less);
+        for (int z = 0; z < 3; ++z)
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 5; ++x)
+                    ASSERT_EQ(moved.getCell(x, y, z).objects, reference.getCell(x, y, z).objects)
+                        << "case " << i << " cell " << x << " " << y << " " << z;
+    }
 }
 
 } // namespace

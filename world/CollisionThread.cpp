@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "world/CollisionIndex.h"
+#include "world/Prefetch.h"
 #include "world/Solid.h"
 
 namespace trenzel {
@@ -24,9 +25,6 @@ private:
     CollisionBatch* previous_;
 };
 
-// The main thread watches for the workers' end a little before it sleeps: they usually end
-// within microseconds of it, and a wake-up costs more. Spins with the processor's pause, never
-// by yielding (a system call each round), and for a fixed count, not a time.
 void pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -34,6 +32,9 @@ void pause()
 #endif
 }
 
+// The main thread watches for the workers' end a little before it sleeps: they usually end
+// within microseconds of it, and a wake-up costs more. Spins with the processor's pause, never
+// by yielding (a system call each round), and for a fixed count, not a time.
 void awhile(const std::atomic<bool>& flag)
 {
     constexpr int rounds = 4096;
@@ -109,13 +110,8 @@ void CollisionWork::work(std::size_t b)
             const std::uint32_t i = order_[k];
             // The solids are cold in this core's cache by now: ask for the first lines of one a few
             // ahead (a piece of debris keeps its kind, group and model there).
-            if (k + ahead < last) {
-                const char* p = reinterpret_cast<const char*>((*solids_)[order_[k + ahead]]);
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-                __builtin_prefetch(p + 128);
-                __builtin_prefetch(p + 192);
-            }
+            if (k + ahead < last)
+                prefetchLines((*solids_)[order_[k + ahead]], 4);
             const auto begin = static_cast<std::uint32_t>(batch.messages_.size());
             try {
                 (*solids_)[i]->collide();

@@ -11,6 +11,7 @@
 #include "world/IMessageServer.h"
 #include "world/Kinds.h"
 #include "world/Message.h"
+#include "world/Prefetch.h"
 
 namespace trenzel {
 
@@ -371,8 +372,7 @@ void World::walkObjects()
     for (walkIndex_ = 0; walkIndex_ < walkList_.size(); ++walkIndex_) {
         if (walkIndex_ + objectAhead < walkList_.size())
             if (const GameObject* ahead = walkList_[walkIndex_ + objectAhead].object)
-                for (std::size_t line = 0; line < aheadLines; ++line)
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64 * line);
+                prefetchLines(ahead, aheadLines);
         const ObjectEntry entry = walkList_[walkIndex_];
         if (!entry.object)
             continue;

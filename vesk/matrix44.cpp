@@ -301,15 +301,16 @@ matrix44 inverse(const matrix44& m)
     return out;
 }
 
-bool project(const vector4& p, const matrix44& modelview, const matrix44& projection,
-             const int viewport[4], double win[3])
+namespace {
+
+// gluProject's steps in double, with matrices already widened: the one arithmetic of project()
+// and ScreenProjector, so that both give the same bits.
+bool projectWidened(const vector4& p, const double modelview[16], const double projection[16],
+                    const int viewport[4], double win[3])
 {
-    auto mul = [](const matrix44& m, const double in[4], double out[4]) {
+    auto mul = [](const double m[16], const double in[4], double out[4]) {
         for (int i = 0; i < 4; ++i)
-            out[i] = in[0] * static_cast<double>(m.m[0 * 4 + i]) +
-                     in[1] * static_cast<double>(m.m[1 * 4 + i]) +
-                     in[2] * static_cast<double>(m.m[2 * 4 + i]) +
-                     in[3] * static_cast<double>(m.m[3 * 4 + i]);
+            out[i] = in[0] * m[0 * 4 + i] + in[1] * m[1 * 4 + i] + in[2] * m[2 * 4 + i] + in[3] * m[3 * 4 + i];
     };
     double in[4] = {p.x, p.y, p.z, 1.0};
     double eye[4];
@@ -329,15 +330,34 @@ bool project(const vector4& p, const matrix44& modelview, const matrix44& projec
     return true;
 }
 
+const int screenViewport[4] = {0, 0, screenWidth, screenHeight};
+
+vector4 toScreenCoordinates(const double win[3])
+{
+    return vector4(static_cast<float>(win[0]), static_cast<float>(screenHeight - win[1]), static_cast<float>(win[2]),
+                   1.0f);
+}
+
+} // namespace
+
+bool project(const vector4& p, const matrix44& modelview, const matrix44& projection,
+             const int viewport[4], double win[3])
+{
+    double mv[16], pr[16];
+    for (int i = 0; i < 16; ++i) {
+        mv[i] = modelview.m[i];
+        pr[i] = projection.m[i];
+    }
+    return projectWidened(p, mv, pr, viewport, win);
+}
+
 bool projectToScreen(const vector4& p, const matrix44& modelview, const matrix44& projection,
                      vector4& screen)
 {
-    static const int viewport[4] = {0, 0, screenWidth, screenHeight};
     double win[3];
-    if (!project(p, modelview, projection, viewport, win))
+    if (!project(p, modelview, projection, screenViewport, win))
         return false;
-    screen = vector4(static_cast<float>(win[0]), static_cast<float>(screenHeight - win[1]),
-                     static_cast<float>(win[2]), 1.0f);
+    screen = toScreenCoordinates(win);
     return true;
 }
 
@@ -363,27 +383,10 @@ ScreenProjector::ScreenProjector(const matrix44& modelview, const matrix44& proj
 
 bool ScreenProjector::toScreen(const vector4& p, vector4& screen) const
 {
-    // project() and projectToScreen() with the viewport (0, 0, 640, 480), step by step.
-    auto mul = [](const double m[16], const double in[4], double out[4]) {
-        for (int i = 0; i < 4; ++i)
-            out[i] = in[0] * m[0 * 4 + i] + in[1] * m[1 * 4 + i] + in[2] * m[2 * 4 + i] + in[3] * m[3 * 4 + i];
-    };
-    double in[4] = {p.x, p.y, p.z, 1.0};
-    double eye[4];
-    mul(modelview_, in, eye);
-    mul(projection_, eye, in);
-    if (in[3] == 0.0)
+    double win[3];
+    if (!projectWidened(p, modelview_, projection_, screenViewport, win))
         return false;
-    in[0] /= in[3];
-    in[1] /= in[3];
-    in[2] /= in[3];
-    in[0] = in[0] * 0.5 + 0.5;
-    in[1] = in[1] * 0.5 + 0.5;
-    in[2] = in[2] * 0.5 + 0.5;
-    const double winX = in[0] * static_cast<double>(screenWidth) + 0.0;
-    const double winY = in[1] * static_cast<double>(screenHeight) + 0.0;
-    screen = vector4(static_cast<float>(winX), static_cast<float>(screenHeight - winY), static_cast<float>(in[2]),
-                     1.0f);
+    screen = toScreenCoordinates(win);
     return true;
 }
 

@@ -86,6 +86,17 @@ private:
     bool ended_ = false;
 };
 
+// A stage's table of scenes: the index-th of the types (from 1), made for the stage, or null past
+// the last.
+template <class... Scenes, class Stage>
+SceneBase* sceneFromTable(Stage& stage, int index)
+{
+    int i = 0;
+    SceneBase* made = nullptr;
+    ((made = ++i == index ? static_cast<SceneBase*>(new Scenes(stage)) : made), ...);
+    return made;
+}
+
 // The game's stage object for stage 1 to 5, or null for a stage that is not built yet.
 StageBase* createStageObject(int stage);
 

@@ -18,18 +18,7 @@ Stage::Stage()
 
 SceneBase* Stage::createScene(int index)
 {
-    switch (index) {
-    case 1:
-        return new Scene1(*this);
-    case 2:
-        return new Scene2(*this);
-    case 3:
-        return new SceneBoss(*this);
-    case 4:
-        return new SceneEnd(*this);
-    default:
-        return nullptr;
-    }
+    return sceneFromTable<Scene1, Scene2, SceneBoss, SceneEnd>(*this, index);
 }
 
 const vesk::vector4 SceneBoss::cameraMax(0, 40, 0, 0);

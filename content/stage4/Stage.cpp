@@ -24,22 +24,7 @@ Stage::Stage()
 
 SceneBase* Stage::createScene(int index)
 {
-    switch (index) {
-    case 1:
-        return new Scene1(*this);
-    case 2:
-        return new Scene2(*this);
-    case 3:
-        return new Scene3(*this);
-    case 4:
-        return new Scene4(*this);
-    case 5:
-        return new SceneBoss(*this);
-    case 6:
-        return new SceneEnd(*this);
-    default:
-        return nullptr;
-    }
+    return sceneFromTable<Scene1, Scene2, Scene3, Scene4, SceneBoss, SceneEnd>(*this, index);
 }
 
 const vesk::vector4 SceneBoss::scroll(0, -0.4f, 0, 0);

@@ -21,16 +21,8 @@ Stage::Stage()
 
 SceneBase* Stage::createScene(int index)
 {
-    switch (index) {
-    case 1:
-        return new Scene1(*this);
-    case sceneBoss:
-        return new SceneBoss(*this);
-    case sceneEnd:
-        return new SceneEnd(*this);
-    default:
-        return nullptr;
-    }
+    static_assert(sceneBoss == 2 && sceneEnd == 3, "the places of the table");
+    return sceneFromTable<Scene1, SceneBoss, SceneEnd>(*this, index);
 }
 
 SceneBoss::SceneBoss(StageBase& stage) : trenzel::SceneBoss(stage, L"\"main\"", bossFrame) {}

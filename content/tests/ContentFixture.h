@@ -143,6 +143,26 @@ protected:
         }
         return false;
     }
+    // Steps n times and answers, object by object, whether it was destroyed by then. Each is
+    // read only after a step it began in the game (one killed in a step is deleted in the
+    // next), never once it has gone.
+    std::vector<bool> destroyedWithin(int n, const std::vector<GameObject*>& objects)
+    {
+        std::vector<unsigned> ids;
+        for (GameObject* o : objects)
+            ids.push_back(o->getId());
+        std::vector<bool> destroyed(objects.size(), false);
+        for (int i = 0; i < n; ++i) {
+            std::vector<bool> present(objects.size());
+            for (std::size_t k = 0; k < objects.size(); ++k)
+                present[k] = game_->findObject(ids[k]) == objects[k];
+            game_->step();
+            for (std::size_t k = 0; k < objects.size(); ++k)
+                if (present[k] && objects[k]->isDestroyed())
+                    destroyed[k] = true;
+        }
+        return destroyed;
+    }
     // Steps until the scene is about to run the frame.
     void stepTo(SceneBase* scene, int frame)
     {

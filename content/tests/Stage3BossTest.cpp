@@ -410,11 +410,13 @@ TEST_F(Stage3BossTest, CellsAndDebrisThatMeetTheCoreBreakAsDoCellsOnTheInnerRing
     auto* piece = new Fraction;
     piece->setPosition(core().getPosition() + vesk::vector4(0, 0, 5, 0));
     const float life = core().getLife();
-    step(11);
-    EXPECT_TRUE(piece->isDestroyed());
+    const unsigned outerId = onOuter->getId();
+    const std::vector<bool> destroyed = destroyedWithin(11, {piece, onCore, onInner});
+    EXPECT_TRUE(destroyed[0]);
     EXPECT_FLOAT_EQ(core().getLife(), life);
-    EXPECT_TRUE(onCore->isDestroyed());
-    EXPECT_TRUE(onInner->isDestroyed());
+    EXPECT_TRUE(destroyed[1]);
+    EXPECT_TRUE(destroyed[2]);
+    ASSERT_EQ(game_->findObject(outerId), onOuter);
     ASSERT_FALSE(onOuter->isKilled());
     EXPECT_NEAR(onOuter->getLife(), CellBlock::life - 10 * CellBlock::guardWear, 0.5f);
     EXPECT_LT(onOuter->getLife(), CellBlock::life - 8 * CellBlock::guardWear);

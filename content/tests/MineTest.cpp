@@ -219,8 +219,7 @@ TEST_F(MineTest, QuietDestroyLeavesNothingBehind)
     mine->setPosition(field);
     step();
     getMessageServer()->sendDestroy(nullptr, mine, DestroyMessage::QUIET);
-    step(2);
-    EXPECT_TRUE(mine->isDestroyed());
+    EXPECT_TRUE(destroyedWithin(2, {mine})[0]);
     EXPECT_EQ(firstOf<MineBurst>(game), nullptr);
 }
 

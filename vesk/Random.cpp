@@ -54,9 +54,16 @@ float drawFrom(Random*& generator)
 {
     if (!generator)
         generator = new Random(static_cast<int>(std::time(nullptr))); // lives until the program ends
-    return static_cast<float>(generator->nextReal());
+    return unitFloat(generator->nextReal());
 }
 } // namespace
+
+float unitFloat(double u)
+{
+    constexpr float belowOne = 1.0f - 1.0f / 16777216.0f;
+    const float f = static_cast<float>(u);
+    return f < belowOne ? f : belowOne;
+}
 
 float visualRandom()
 {

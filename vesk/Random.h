@@ -31,8 +31,11 @@ private:
     int seed_;
 };
 
-// Clock-seeded generators for looks only; nothing that decides a game may read them.
+// Clock-seeded generators for looks only; nothing that decides a game may read them. Both in
+// [0, 1).
 float visualRandom();
 float lineRandom();
+// A draw of [0, 1) as a float below 1: the nearest float to a draw just under 1 is 1 itself.
+float unitFloat(double u);
 
 } // namespace vesk

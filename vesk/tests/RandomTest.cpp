@@ -137,6 +137,8 @@ struct RealCase {
     std::uint32_t draw;
     double real;
     float single;
+    // unitFloat of the draw, when it is not single.
+    float unit = -1.0f;
 };
 
 TEST(RandomTest, NextRealOfExactDraws)
@@ -145,8 +147,8 @@ TEST(RandomTest, NextRealOfExactDraws)
         {0u, 0.0, 0.0f},
         {1u, 2.3283064365386962890625e-10, 2.3283064365386962890625e-10f},
         {2147483648u, 0.5, 0.5f},
-        {4294967295u, 0.99999999976716935634613037109375, 1.0f},
-        {4294967168u, 0.9999999701976776123046875, 1.0f}, // the smallest that rounds up to 1
+        {4294967295u, 0.99999999976716935634613037109375, 1.0f, 0.99999994f},
+        {4294967168u, 0.9999999701976776123046875, 1.0f, 0.99999994f}, // the smallest that rounds up to 1
         {4294967167u, 0.99999996996484696865081787109375, 0.99999994f}, // the largest that stays below 1
     };
     for (const RealCase& c : cases) {
@@ -155,6 +157,8 @@ TEST(RandomTest, NextRealOfExactDraws)
         EXPECT_EQ(real, c.real) << "draw " << c.draw;
         EXPECT_LT(real, 1.0) << "draw " << c.draw;
         EXPECT_EQ(static_cast<float>(real), c.single) << "draw " << c.draw;
+        // The looks' generators: always below 1, or a turn of 360° times it is a whole turn.
+        EXPECT_EQ(vesk::unitFloat(real), c.unit < 0 ? c.single : c.unit) << "draw " << c.draw;
     }
 }
 
